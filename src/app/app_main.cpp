@@ -1,0 +1,274 @@
+#include "app/app_main.h"
+
+#include "app/shell_controller.h"
+#include "app/startup.h"
+#include "core/config/config.h"
+#include "core/platform/platform.h"
+#include "core/theme/fonts.h"
+#include "core/ui/navigator.h"
+#include "features/home_and_drawer_screens/providers/general_settings_provider.h"
+#include "core/di/state_holder_scope.h"
+
+#include <QCommandLineParser>
+#include <QCoro/QCoroTask>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+
+namespace pantrova {
+
+namespace {
+
+struct Options {
+  bool selfTest = false;
+  bool exitAfterFirstFrame = false;
+  QString screenshot;
+  std::optional<int> page;
+  QString route;
+  QVariant routeArgument;
+  QString language;
+  QString theme;
+  QSize size;
+  QString qmlFile;
+};
+
+// Options that decide how Qt itself starts must be read before the application object exists.
+bool hasFlag(int argc, char *argv[], const char *flag) {
+  for (int i = 1; i < argc; ++i)
+    if (qstrcmp(argv[i], flag) == 0)
+      return true;
+  return false;
+}
+
+std::optional<Options> parseOptions(const QStringList &arguments, QString *error) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("AI Pantrova: decide what to cook, understand what you eat."));
+  parser.addHelpOption();
+  const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Load every QML file and exit; non-zero on any QML error."));
+  const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the view offscreen to FILE (PNG) once it has settled, then exit."), QStringLiteral("FILE"));
+  const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Home page to show: 0, 1 or 2."), QStringLiteral("N"));
+  const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Named route to push, e.g. /General-Settings_Screen."), QStringLiteral("NAME"));
+  const QCommandLineOption argument(QStringLiteral("argument"), QStringLiteral("The route's argument as JSON."), QStringLiteral("JSON"));
+  const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Interface language for this run: en or ar."), QStringLiteral("CODE"));
+  const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("Theme for this run: light or dark."), QStringLiteral("MODE"));
+  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH in logical pixels."), QStringLiteral("WxH"));
+  const QCommandLineOption qml(QStringLiteral("qml"), QStringLiteral("Show this QML file (an Item) instead of the home page; for looking at components."), QStringLiteral("FILE"));
+  const QCommandLineOption firstFrame(QStringLiteral("exit-after-first-frame"), QStringLiteral("Exit as soon as the first frame is shown (start-up benchmark)."));
+  parser.addOptions({selfTest, screenshot, page, route, argument, lang, theme, size, qml, firstFrame});
+  if (!parser.parse(arguments)) {
+    *error = parser.errorText();
+    return std::nullopt;
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    *error = parser.helpText();
+    return std::nullopt;
+  }
+  Options options;
+  options.selfTest = parser.isSet(selfTest);
+  options.exitAfterFirstFrame = parser.isSet(firstFrame);
+  options.screenshot = parser.value(screenshot);
+  if (parser.isSet(page)) {
+    bool ok = false;
+    const int value = parser.value(page).toInt(&ok);
+    if (!ok || value < 0 || value > 2) {
+      *error = QStringLiteral("--page takes 0, 1 or 2");
+      return std::nullopt;
+    }
+    options.page = value;
+  }
+  options.route = parser.value(route);
+  if (parser.isSet(argument)) {
+    QJsonParseError jsonError;
+    const QJsonDocument document = QJsonDocument::fromJson(("[" + parser.value(argument) + "]").toUtf8(), &jsonError);
+    if (jsonError.error != QJsonParseError::NoError) {
+      *error = QStringLiteral("--argument is not JSON: ") + jsonError.errorString();
+      return std::nullopt;
+    }
+    options.routeArgument = document.array().first().toVariant();
+  }
+  options.language = parser.value(lang);
+  if (!options.language.isEmpty() && options.language != QLatin1String("en") && options.language != QLatin1String("ar")) {
+    *error = QStringLiteral("--lang takes en or ar");
+    return std::nullopt;
+  }
+  options.theme = parser.value(theme);
+  if (!options.theme.isEmpty() && options.theme != QLatin1String("light") && options.theme != QLatin1String("dark")) {
+    *error = QStringLiteral("--theme takes light or dark");
+    return std::nullopt;
+  }
+  if (parser.isSet(size)) {
+    const QStringList parts = parser.value(size).split(QLatin1Char('x'));
+    bool okW = false, okH = false;
+    const int w = parts.value(0).toInt(&okW), h = parts.value(1).toInt(&okH);
+    if (parts.size() != 2 || !okW || !okH || w < 100 || h < 100) {
+      *error = QStringLiteral("--size takes WxH, e.g. 1001x760");
+      return std::nullopt;
+    }
+    options.size = QSize(w, h);
+  }
+  options.qmlFile = parser.value(qml);
+  return options;
+}
+
+// Every QML file compiled into the app must load without an error.
+int runSelfTest(QQmlApplicationEngine &engine) {
+  int failures = 0;
+  QDirIterator it(QStringLiteral(":/Pantrova"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+  int checked = 0;
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + path));
+    ++checked;
+    if (component.isError()) {
+      ++failures;
+      for (const QQmlError &error : component.errors())
+        std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+    }
+  }
+  std::fprintf(stdout, "self-test: %d QML files checked, %d failed\n", checked, failures);
+  return failures == 0 ? 0 : 1;
+}
+
+int showStartupFailure(QQmlApplicationEngine &engine, const StartupFailure &failure, bool interactive) {
+  std::fprintf(stderr, "%s\n%s\n", qPrintable(failure.english), qPrintable(failure.arabic));
+  if (!interactive)
+    return 1;
+  engine.setInitialProperties({{QStringLiteral("english"), failure.english}, {QStringLiteral("arabic"), failure.arabic}});
+  engine.load(QUrl(QStringLiteral("qrc:/Pantrova/App/StartupError.qml")));
+  if (engine.rootObjects().isEmpty())
+    return 1;
+  QGuiApplication::exec();
+  return 1;
+}
+
+// Waits until nothing has been drawn for a while (animations, images), then grabs.
+void grabWhenSettled(QQuickWindow *window, const QString &file) {
+  auto *timer = new QTimer(window);
+  timer->setSingleShot(true);
+  timer->setInterval(600);
+  auto *deadline = new QElapsedTimer;
+  deadline->start();
+  QObject::connect(window, &QQuickWindow::frameSwapped, timer, [timer, deadline] {
+    if (deadline->elapsed() < 8000)
+      timer->start();
+  });
+  QObject::connect(timer, &QTimer::timeout, window, [window, file, deadline] {
+    delete deadline;
+    const QImage image = window->grabWindow();
+    const bool saved = !image.isNull() && image.save(file, "PNG");
+    if (!saved)
+      std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+    QCoreApplication::exit(saved ? 0 : 1);
+  });
+  timer->start();
+}
+
+} // namespace
+
+void addAppImportPath(QQmlEngine &engine) {
+  // Our modules' qmldir files are compiled in under qrc:/<Uri as path>.
+  engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+int runApp(int argc, char *argv[]) {
+  const bool headless = hasFlag(argc, argv, "--screenshot") || hasFlag(argc, argv, "--self-test");
+  if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (headless && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+    qputenv("QT_QUICK_BACKEND", "software");
+
+  QGuiApplication app(argc, argv);
+  QGuiApplication::setApplicationName(QStringLiteral("AI Pantrova"));
+  QGuiApplication::setOrganizationName(QStringLiteral("AI Pantrova"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("AI Pantrova"));
+  QQuickStyle::setStyle(QStringLiteral("Material"));
+
+  QString optionError;
+  const std::optional<Options> options = parseOptions(QCoreApplication::arguments(), &optionError);
+  if (!options) {
+    std::fprintf(stderr, "%s\n", qPrintable(optionError));
+    return optionError.startsWith(QLatin1String("Usage")) ? 0 : 2;
+  }
+
+  Fonts::loadAll();
+  QQmlApplicationEngine engine;
+  addAppImportPath(engine);
+
+  // Looking at the app must never touch the user's own data (or wait on its locks).
+  std::optional<QTemporaryDir> scratch;
+  QString dataDir = Config::dataDir();
+  if ((options->selfTest || !options->screenshot.isEmpty()) && qEnvironmentVariableIsEmpty("PANTROVA_DATA_DIR")) {
+    scratch.emplace();
+    dataDir = scratch->path();
+  }
+  if (!options->screenshot.isEmpty() || options->selfTest)
+    Platform::instance()->setDryRun(true);
+
+  try {
+    QCoro::waitFor(startCore(dataDir));
+  } catch (...) {
+    return showStartupFailure(engine, describeStartupFailure(std::current_exception(), dataDir),
+                              !headless && !options->exitAfterFirstFrame);
+  }
+
+  // Choices for this run only go into the (scratch) settings before the first frame.
+  auto *settings = StateHolderScope::instance().find<GeneralSettings>();
+  if (!options->language.isEmpty())
+    settings->setLanguage(options->language == QLatin1String("ar"));
+  if (!options->theme.isEmpty())
+    settings->setThemeMode(options->theme == QLatin1String("dark"));
+  Shell::instance()->start(&engine);
+
+  if (options->selfTest)
+    return runSelfTest(engine);
+
+  engine.load(QUrl(QStringLiteral("qrc:/Pantrova/App/App.qml")));
+  if (engine.rootObjects().isEmpty())
+    return 1;
+  auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+  if (!window)
+    return 1;
+  if (options->size.isValid())
+    window->resize(options->size);
+
+  if (!options->qmlFile.isEmpty()) {
+    QQmlComponent component(&engine, QUrl::fromLocalFile(QFileInfo(options->qmlFile).absoluteFilePath()));
+    auto *item = qobject_cast<QQuickItem *>(component.create(engine.rootContext()));
+    if (!item) {
+      std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+      return 1;
+    }
+    auto *stack = window->findChild<QQuickItem *>(QStringLiteral("navigator"));
+    QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QVariant::fromValue(item)), Q_ARG(QVariant, QVariant()),
+                              Q_ARG(QVariant, QVariant()));
+  }
+  if (options->page) {
+    auto *home = window->findChild<QQuickItem *>(QStringLiteral("homePage"));
+    QMetaObject::invokeMethod(home, "_jumpToPage", Q_ARG(QVariant, *options->page));
+  }
+  if (!options->route.isEmpty())
+    Navigator::instance()->push(options->route, options->routeArgument);
+
+  if (options->exitAfterFirstFrame) {
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::exit(0); },
+                     Qt::QueuedConnection);
+  }
+  if (!options->screenshot.isEmpty())
+    grabWhenSettled(window, options->screenshot);
+
+  return QGuiApplication::exec();
+}
+
+} // namespace pantrova

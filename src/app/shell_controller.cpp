@@ -1,0 +1,66 @@
+#include "app/shell_controller.h"
+
+#include "core/di/state_holder_scope.h"
+#include "core/theme/theme.h"
+#include "features/home_and_drawer_screens/providers/general_settings_provider.h"
+#include "l10n/localization.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QLocale>
+#include <QPalette>
+#include <QQmlEngine>
+
+namespace pantrova {
+
+Shell *Shell::instance() {
+  static Shell *shell = new Shell;
+  return shell;
+}
+
+Shell *Shell::create(QQmlEngine *, QJSEngine *) {
+  QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+  return instance();
+}
+
+void Shell::start(QQmlEngine *engine) {
+  m_engine = engine;
+  if (!m_settings) {
+    m_settings = StateHolderScope::instance().find<GeneralSettings>();
+    connect(m_settings, &GeneralSettings::changed, this, [this] { apply(true); });
+    qApp->installEventFilter(this);
+  }
+  apply(false);
+}
+
+bool Shell::systemIsDark() const {
+  const QByteArray forced = qgetenv("PANTROVA_SYSTEM_THEME");
+  if (forced == "dark" || forced == "light")
+    return forced == "dark";
+  const QPalette palette = QGuiApplication::palette();
+  return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+QString Shell::systemLanguage() const {
+  return Localization::resolveLanguage(std::nullopt, QLocale::system().uiLanguages());
+}
+
+void Shell::apply(bool animate) {
+  const QString language = m_settings->currentLocal().value_or(systemLanguage());
+  const QString before = Localization::instance().language();
+  Localization::instance().setLanguage(language);
+  if (m_engine && language != before)
+    m_engine->retranslate();
+  Theme::instance()->apply(m_settings->currentColor(), m_settings->themeIsDark(systemIsDark()), animate);
+}
+
+bool Shell::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+    Q_EMIT systemThemeChanged();
+    apply(true);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+} // namespace pantrova

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace pantrova {
+
+class GeneralSettings;
+
+// The shell's state: it follows GeneralSettings and applies theme, colour and language to the
+// whole interface whenever they change.
+class Shell : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(QString title READ title CONSTANT)
+  Q_PROPERTY(bool systemIsDark READ systemIsDark NOTIFY systemThemeChanged)
+
+public:
+  static Shell *instance();
+  static Shell *create(QQmlEngine *, QJSEngine *);
+
+  QString title() const { return QStringLiteral("AI Pantrova"); }
+
+  // Subscribes to the settings and applies them once, without animation.
+  void start(QQmlEngine *engine);
+
+  // Whether the desktop is in dark mode (PANTROVA_SYSTEM_THEME=dark|light decides in tests).
+  bool systemIsDark() const;
+  // The language the system's preferred languages resolve to ("ar" or "en").
+  Q_INVOKABLE QString systemLanguage() const;
+
+Q_SIGNALS:
+  void systemThemeChanged();
+
+private:
+  Shell() = default;
+  void apply(bool animate);
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+  QPointer<QQmlEngine> m_engine;
+  GeneralSettings *m_settings = nullptr;
+};
+
+} // namespace pantrova

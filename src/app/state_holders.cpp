@@ -1,0 +1,19 @@
+#include "app/state_holders.h"
+
+#include "core/di/state_holder_scope.h"
+#include "features/home_and_drawer_screens/providers/general_settings_provider.h"
+#include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
+
+#include <memory>
+
+namespace pantrova {
+
+void installStateHolders() {
+  auto &scope = StateHolderScope::instance();
+  // FavoritesFoodScan, SearchMeals and FavoriteMeals join here, in that order, with their
+  // features.
+  scope.install<GeneralSettings>([] { return std::make_shared<GeneralSettings>(); });
+  scope.install<MealsSettings>([] { return std::make_shared<MealsSettings>(); });
+}
+
+} // namespace pantrova

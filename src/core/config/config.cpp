@@ -1,0 +1,109 @@
+#include "core/config/config.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace pantrova {
+
+const QList<Config::Entry> &Config::entries() {
+  static const QList<Entry> list{
+      {Key::GeminiBaseUrl, "gemini/baseUrl", "PANTROVA_GEMINI_BASE_URL",
+       "scheme and host of the Gemini REST service", false},
+      {Key::GeminiApiKey, "gemini/apiKey", "PANTROVA_GEMINI_API_KEY",
+       "the Gemini API key (never logged, never shown in full)", true},
+      {Key::TextModel, "gemini/textModel", "PANTROVA_TEXT_MODEL", "model that writes recipes", false},
+      {Key::VisionModel, "gemini/visionModel", "PANTROVA_VISION_MODEL", "model that reads food photos",
+       false},
+      {Key::WikipediaEnUrl, "wikipedia/enUrl", "PANTROVA_WIKIPEDIA_EN_URL",
+       "English Wikipedia (scheme and host)", false},
+      {Key::WikipediaArUrl, "wikipedia/arUrl", "PANTROVA_WIKIPEDIA_AR_URL",
+       "Arabic Wikipedia (scheme and host)", false},
+      {Key::WikipediaReferer, "wikipedia/referer", "PANTROVA_WIKIPEDIA_REFERER",
+       "referring address sent to Wikipedia", false},
+      {Key::ProbeHost, "network/probeHost", "PANTROVA_PROBE_HOST",
+       "host name resolved to tell whether we are online", false},
+      {Key::StoreUrl, "links/storeUrl", "PANTROVA_STORE_URL", "the app's store page (shared text)", false},
+      {Key::PrivacyUrl, "links/privacyUrl", "PANTROVA_PRIVACY_URL", "privacy policy page", false},
+      {Key::DataDir, "paths/dataDir", "PANTROVA_DATA_DIR",
+       "home of the box files and picture copies (default: documents folder)", false},
+      {Key::DesktopDir, "paths/desktopDir", "PANTROVA_DESKTOP_DIR",
+       "where reports are saved (default: desktop folder)", false},
+      {Key::TransferTimeout, "network/transferTimeout", "PANTROVA_TRANSFER_TIMEOUT",
+       "seconds before a stalled request is given up", false},
+  };
+  return list;
+}
+
+static const Config::Entry &entryOf(Config::Key key) {
+  for (const auto &entry : Config::entries())
+    if (entry.key == key)
+      return entry;
+  Q_UNREACHABLE();
+}
+
+QString Config::defaultValue(Key key) {
+  switch (key) {
+  case Key::GeminiBaseUrl:
+    return QStringLiteral("https://generativelanguage.googleapis.com");
+  case Key::GeminiApiKey:
+    return {};
+  case Key::TextModel:
+    return QStringLiteral("gemini-pro");
+  case Key::VisionModel:
+    return QStringLiteral("gemini-pro-vision");
+  case Key::WikipediaEnUrl:
+    return QStringLiteral("https://en.wikipedia.org");
+  case Key::WikipediaArUrl:
+    return QStringLiteral("https://ar.wikipedia.org");
+  case Key::WikipediaReferer:
+    return QStringLiteral("https://www.wikipedia.org/");
+  case Key::ProbeHost:
+    return QStringLiteral("www.google.com");
+  case Key::StoreUrl:
+    return QStringLiteral("https://play.google.com/store/apps/details?id=com.aipantrova.app");
+  case Key::PrivacyUrl:
+    return QStringLiteral("https://aipantrova.github.io/privacy-policy/");
+  case Key::DataDir:
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  case Key::DesktopDir:
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  case Key::TransferTimeout:
+    return QStringLiteral("120");
+  }
+  Q_UNREACHABLE();
+}
+
+QString Config::settingsFilePath() {
+  const QString overridden = qEnvironmentVariable("PANTROVA_CONFIG_FILE");
+  if (!overridden.isEmpty())
+    return overridden;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/ai-pantrova/settings.ini");
+}
+
+QString Config::value(Key key) {
+  const Entry &entry = entryOf(key);
+  if (qEnvironmentVariableIsSet(entry.environment))
+    return qEnvironmentVariable(entry.environment);
+  const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+  const QVariant stored = settings.value(QLatin1String(entry.settingsKey));
+  if (stored.isValid())
+    return stored.toString();
+  return defaultValue(key);
+}
+
+QString Config::displayValue(Key key) {
+  const QString v = value(key);
+  if (!entryOf(key).secret)
+    return v;
+  return v.isEmpty() ? QStringLiteral("(not set)")
+                     : QStringLiteral("(set, %1 characters)").arg(v.size());
+}
+
+int Config::transferTimeoutSeconds() {
+  bool ok = false;
+  const int seconds = value(Key::TransferTimeout).toInt(&ok);
+  return ok && seconds > 0 ? seconds : defaultValue(Key::TransferTimeout).toInt();
+}
+
+} // namespace pantrova

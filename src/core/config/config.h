@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+namespace pantrova {
+
+// Every address, name and path the app reaches for is a setting: one settings file in the
+// platform's configuration folder, each key overridable by an environment variable. That
+// lets tests point the real app at fake servers on 127.0.0.1.
+class Config {
+public:
+  enum class Key {
+    GeminiBaseUrl,
+    GeminiApiKey,
+    TextModel,
+    VisionModel,
+    WikipediaEnUrl,
+    WikipediaArUrl,
+    WikipediaReferer,
+    ProbeHost,
+    StoreUrl,
+    PrivacyUrl,
+    DataDir,
+    DesktopDir,
+    TransferTimeout,
+  };
+
+  struct Entry {
+    Key key;
+    const char *settingsKey; // key in the settings file
+    const char *environment; // variable that overrides it
+    const char *description;
+    bool secret;
+  };
+
+  static const QList<Entry> &entries();
+
+  // The effective value: the environment variable if set, else the settings file, else the
+  // default. DataDir and DesktopDir default to the user's documents and desktop folders.
+  static QString value(Key key);
+  static QString defaultValue(Key key);
+
+  // Where the settings file lies (PANTROVA_CONFIG_FILE overrides it).
+  static QString settingsFilePath();
+
+  // A printable form: secrets only say whether they are set and how long they are.
+  static QString displayValue(Key key);
+
+  static QUrl geminiBaseUrl() { return QUrl(value(Key::GeminiBaseUrl)); }
+  static QString geminiApiKey() { return value(Key::GeminiApiKey); }
+  static QString textModel() { return value(Key::TextModel); }
+  static QString visionModel() { return value(Key::VisionModel); }
+  static QUrl wikipediaEnUrl() { return QUrl(value(Key::WikipediaEnUrl)); }
+  static QUrl wikipediaArUrl() { return QUrl(value(Key::WikipediaArUrl)); }
+  static QString wikipediaReferer() { return value(Key::WikipediaReferer); }
+  static QString probeHost() { return value(Key::ProbeHost); }
+  static QString storeUrl() { return value(Key::StoreUrl); }
+  static QString privacyUrl() { return value(Key::PrivacyUrl); }
+  static QString dataDir() { return value(Key::DataDir); }
+  static QString desktopDir() { return value(Key::DesktopDir); }
+  // Seconds; a value that is not a positive number falls back to the default.
+  static int transferTimeoutSeconds();
+};
+
+} // namespace pantrova

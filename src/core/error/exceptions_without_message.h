@@ -1,0 +1,35 @@
+#pragma once
+
+#include <exception>
+
+namespace pantrova {
+
+// Failures that travel from services up to the state holders, which turn them into an
+// ErrorMessage in the language current at that moment. They carry no text of their own.
+
+// A web request answered with a status other than 200.
+struct ServerException : std::exception {
+  const char *what() const noexcept override { return "ServerException"; }
+};
+
+// The model's answer has no candidates: it was filtered.
+struct FilterException : std::exception {
+  const char *what() const noexcept override { return "FilterException"; }
+};
+
+// The connectivity probe found no connection before a network call.
+struct OfflineException : std::exception {
+  const char *what() const noexcept override { return "OfflineException"; }
+};
+
+// Reading, saving or deleting a favourite-scan record in its box failed.
+struct LocalDataException : std::exception {
+  const char *what() const noexcept override { return "LocalDataException"; }
+};
+
+// Saving or deleting a favourite-scan picture file failed.
+struct LocalStorageException : std::exception {
+  const char *what() const noexcept override { return "LocalStorageException"; }
+};
+
+} // namespace pantrova

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace pantrova {
+
+// What the app asks of the desktop: opening addresses, the clipboard and sharing.
+// Sharing shows our own share sheet (ShareSheet.qml, installed by the shell), whose actions
+// come back here.
+class Platform : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  // When set, nothing leaves the app: addresses and hand-offs are only recorded (tests,
+  // screenshots).
+  Q_PROPERTY(bool dryRun READ dryRun WRITE setDryRun NOTIFY dryRunChanged)
+  Q_PROPERTY(QString lastOpenedUrl READ lastOpenedUrl NOTIFY lastOpenedUrlChanged)
+
+public:
+  static Platform *instance();
+  static Platform *create(QQmlEngine *, QJSEngine *);
+
+  // Only web, e-mail and telephone addresses may reach the system's URL handler; anything
+  // else from a model answer or a setting (file:, javascript:, custom schemes) is refused.
+  static bool isOpenableUrl(const QUrl &url);
+
+  Q_INVOKABLE bool openUrl(const QString &url);
+  Q_INVOKABLE void copyToClipboard(const QString &text);
+  Q_INVOKABLE QString clipboardText() const;
+  // The local path of a file URL as the platform writes it ("C:/..." on Windows).
+  Q_INVOKABLE QString localFilePath(const QUrl &url) const { return url.toLocalFile(); }
+
+  // Offer a text or one file to the share sheet.
+  Q_INVOKABLE void shareText(const QString &text);
+  Q_INVOKABLE void shareFile(const QString &filePath, const QString &text = QString());
+
+  // The share sheet's actions.
+  Q_INVOKABLE bool openFile(const QString &filePath);
+  Q_INVOKABLE bool showInFileManager(const QString &filePath);
+  Q_INVOKABLE bool sendByEmail(const QString &text, const QString &filePath = QString());
+
+  bool dryRun() const { return m_dryRun; }
+  void setDryRun(bool dryRun);
+  QString lastOpenedUrl() const { return m_lastOpenedUrl; }
+
+Q_SIGNALS:
+  void shareRequested(const QString &text, const QString &filePath);
+  void dryRunChanged();
+  void lastOpenedUrlChanged();
+
+private:
+  explicit Platform(QObject *parent = nullptr);
+  bool handOff(const QUrl &url);
+
+  bool m_dryRun = false;
+  QString m_lastOpenedUrl;
+};
+
+} // namespace pantrova

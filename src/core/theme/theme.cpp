@@ -1,0 +1,148 @@
+#include "core/theme/theme.h"
+
+#include "core/theme/fonts.h"
+
+#include <QGuiApplication>
+#include <QJSEngine>
+
+namespace pantrova {
+
+namespace {
+
+constexpr QRgb kLightCanvas = 0xFFEEF0F2;
+constexpr QRgb kLightInk = 0xFF2C363F;
+constexpr QRgb kDarkInk = 0xFFC5CED6;
+
+// The base type scale both themes start from: size, weight, letter spacing.
+struct BaseStyle {
+  const char *role;
+  int size;
+  QFont::Weight weight;
+  double spacing;
+};
+constexpr BaseStyle kBase[] = {
+    {"displayLarge", 57, QFont::Normal, -0.25}, {"displayMedium", 45, QFont::Normal, 0},
+    {"displaySmall", 36, QFont::Normal, 0},     {"headlineLarge", 32, QFont::Normal, 0},
+    {"headlineMedium", 28, QFont::Normal, 0},   {"headlineSmall", 24, QFont::Normal, 0},
+    {"titleLarge", 22, QFont::Normal, 0},       {"titleMedium", 16, QFont::Medium, 0.15},
+    {"titleSmall", 14, QFont::Medium, 0.1},     {"bodyLarge", 16, QFont::Normal, 0.5},
+    {"bodyMedium", 14, QFont::Normal, 0.25},    {"bodySmall", 12, QFont::Normal, 0.4},
+    {"labelLarge", 14, QFont::Medium, 0.1},     {"labelMedium", 12, QFont::Medium, 0.5},
+    {"labelSmall", 11, QFont::Medium, 0.5},
+};
+
+// The app's own nine roles. Unset fields are marked by 0 / empty.
+struct Override {
+  const char *role;
+  const char *family;
+  int size;
+  QFont::Weight weight; // QFont::Thin stands for "not set"
+  double spacing;       // NaN: not set
+  bool inked;
+};
+constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
+constexpr Override kOverrides[] = {
+    {"bodyLarge", "Allan", 20, QFont::Thin, kUnset, true},
+    {"bodyMedium", nullptr, 14, QFont::Thin, kUnset, false},
+    {"bodySmall", "Allan", 32, QFont::Thin, kUnset, false},
+    {"displayLarge", nullptr, 26, QFont::Bold, 3, false},
+    {"displayMedium", nullptr, 30, QFont::Thin, 1, false},
+    {"displaySmall", "Metrophobic", 18, QFont::Thin, kUnset, true},
+    {"headlineMedium", "Allan", 22, QFont::Bold, kUnset, true},
+    {"titleMedium", nullptr, 16, QFont::Bold, kUnset, false},
+    {"titleSmall", "Allan", 26, QFont::Thin, kUnset, true},
+};
+
+QFont makeFont(const QString &family, int pixelSize, QFont::Weight weight, double spacing) {
+  QFont font;
+  // Latin families carry no Arabic letters; the Arabic face follows them in the list.
+  font.setFamilies({family, Fonts::arabicFamily()});
+  font.setPixelSize(pixelSize);
+  font.setWeight(weight);
+  if (spacing != 0)
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+  return font;
+}
+
+} // namespace
+
+Theme::Theme() {
+  m_target = ColorScheme::fromSeed(m_seed, m_dark);
+  m_shown = m_from = m_target;
+  m_animation.setStartValue(0.0);
+  m_animation.setEndValue(1.0);
+  m_animation.setDuration(animationMs());
+  QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    m_shown = ColorScheme::lerp(m_from, m_target, value.toDouble());
+    Q_EMIT colorsChanged();
+  });
+}
+
+Theme *Theme::instance() {
+  static Theme *theme = new Theme;
+  return theme;
+}
+
+Theme *Theme::create(QQmlEngine *, QJSEngine *) {
+  QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+  return instance();
+}
+
+QColor Theme::canvas() const { return m_dark ? m_shown.background : QColor::fromRgba(kLightCanvas); }
+
+QFont Theme::defaultFont() const {
+  return makeFont(m_dark ? QGuiApplication::font().family() : QStringLiteral("Raleway"), 14,
+                  QFont::Normal, 0);
+}
+
+QString Theme::iconFontFamily() const { return Fonts::iconFamily(); }
+
+void Theme::apply(const QColor &seed, bool dark, bool animate) {
+  const QColor opaqueSeed = QColor::fromRgba(seed.rgba());
+  if (opaqueSeed == m_seed && dark == m_dark && m_shown.primary == m_target.primary)
+    return;
+  m_from = m_shown;
+  m_seed = opaqueSeed;
+  m_dark = dark;
+  m_target = ColorScheme::fromSeed(m_seed, m_dark);
+  Q_EMIT modeChanged();
+  m_animation.stop();
+  if (animate) {
+    m_animation.start();
+  } else {
+    m_shown = m_target;
+    Q_EMIT colorsChanged();
+  }
+}
+
+TextStyle Theme::textStyle(const QString &role) const { return textStyleFor(role, m_dark, m_shown.onSurface); }
+
+TextStyle Theme::textStyleFor(const QString &role, bool dark, const QColor &onSurface) {
+  const QString baseFamily = dark ? QGuiApplication::font().family() : QStringLiteral("Raleway");
+  const BaseStyle *base = nullptr;
+  for (const BaseStyle &candidate : kBase)
+    if (role == QLatin1String(candidate.role))
+      base = &candidate;
+  if (!base)
+    return {makeFont(baseFamily, 14, QFont::Normal, 0), onSurface};
+
+  for (const Override &o : kOverrides) {
+    if (role != QLatin1String(o.role))
+      continue;
+    const QColor ink = QColor::fromRgba(dark ? kDarkInk : kLightInk);
+    const QString family = o.family ? QString::fromLatin1(o.family) : baseFamily;
+    if (!dark) {
+      // Light: merged onto the base style; what the override leaves unset stays.
+      return {makeFont(family, o.size, o.weight == QFont::Thin ? base->weight : o.weight,
+                       std::isnan(o.spacing) ? base->spacing : o.spacing),
+              o.inked ? ink : onSurface};
+    }
+    // Dark: replaces the base style; what it leaves unset is the default text style's.
+    return {makeFont(family, o.size, o.weight == QFont::Thin ? QFont::Normal : o.weight,
+                     std::isnan(o.spacing) ? 0 : o.spacing),
+            o.inked ? ink : onSurface};
+  }
+  return {makeFont(baseFamily, base->size, base->weight, base->spacing), onSurface};
+}
+
+} // namespace pantrova

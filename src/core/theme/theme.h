@@ -1,0 +1,142 @@
+#pragma once
+
+#include "core/theme/color_scheme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QVariantAnimation>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace pantrova {
+
+// One text role of the theme: the font and its colour.
+struct TextStyle {
+  Q_GADGET
+  QML_ANONYMOUS
+  Q_PROPERTY(QFont font MEMBER font)
+  Q_PROPERTY(QColor color MEMBER color)
+public:
+  QFont font;
+  QColor color;
+  bool operator==(const TextStyle &other) const { return font == other.font && color == other.color; }
+};
+
+// The light and dark themes generated from the user's colour, and the one in effect. The
+// shell feeds it the colour and whether dark applies; every screen binds to its roles.
+// A change of mode or colour moves every colour role over 200 ms.
+class Theme : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+
+#define PANTROVA_ROLE(name) \
+  Q_PROPERTY(QColor name READ name NOTIFY colorsChanged) \
+public: \
+  QColor name() const { return m_shown.name; } \
+private:
+  PANTROVA_ROLE(primary)
+  PANTROVA_ROLE(onPrimary)
+  PANTROVA_ROLE(primaryContainer)
+  PANTROVA_ROLE(onPrimaryContainer)
+  PANTROVA_ROLE(secondary)
+  PANTROVA_ROLE(onSecondary)
+  PANTROVA_ROLE(secondaryContainer)
+  PANTROVA_ROLE(onSecondaryContainer)
+  PANTROVA_ROLE(tertiary)
+  PANTROVA_ROLE(onTertiary)
+  PANTROVA_ROLE(tertiaryContainer)
+  PANTROVA_ROLE(onTertiaryContainer)
+  PANTROVA_ROLE(error)
+  PANTROVA_ROLE(onError)
+  PANTROVA_ROLE(errorContainer)
+  PANTROVA_ROLE(onErrorContainer)
+  PANTROVA_ROLE(background)
+  PANTROVA_ROLE(onBackground)
+  PANTROVA_ROLE(surface)
+  PANTROVA_ROLE(onSurface)
+  PANTROVA_ROLE(surfaceVariant)
+  PANTROVA_ROLE(onSurfaceVariant)
+  PANTROVA_ROLE(surfaceContainerLowest)
+  PANTROVA_ROLE(surfaceContainerLow)
+  PANTROVA_ROLE(surfaceContainer)
+  PANTROVA_ROLE(surfaceContainerHigh)
+  PANTROVA_ROLE(surfaceContainerHighest)
+  PANTROVA_ROLE(inverseSurface)
+  PANTROVA_ROLE(onInverseSurface)
+  PANTROVA_ROLE(inversePrimary)
+  PANTROVA_ROLE(outline)
+  PANTROVA_ROLE(outlineVariant)
+  PANTROVA_ROLE(shadow)
+  PANTROVA_ROLE(scrim)
+#undef PANTROVA_ROLE
+
+  Q_PROPERTY(QColor canvas READ canvas NOTIFY colorsChanged)
+  Q_PROPERTY(QColor seed READ seed NOTIFY modeChanged)
+  Q_PROPERTY(bool dark READ dark NOTIFY modeChanged)
+  Q_PROPERTY(int animationMs READ animationMs CONSTANT)
+  // The font family screens use when no role says otherwise ("Raleway" in light; the
+  // platform's default in dark, which sets none of its own).
+  Q_PROPERTY(QFont defaultFont READ defaultFont NOTIFY modeChanged)
+  Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+
+#define PANTROVA_TEXT(name) \
+  Q_PROPERTY(pantrova::TextStyle name READ name NOTIFY colorsChanged) \
+public: \
+  TextStyle name() const { return textStyle(#name); } \
+private:
+  PANTROVA_TEXT(displayLarge)
+  PANTROVA_TEXT(displayMedium)
+  PANTROVA_TEXT(displaySmall)
+  PANTROVA_TEXT(headlineLarge)
+  PANTROVA_TEXT(headlineMedium)
+  PANTROVA_TEXT(headlineSmall)
+  PANTROVA_TEXT(titleLarge)
+  PANTROVA_TEXT(titleMedium)
+  PANTROVA_TEXT(titleSmall)
+  PANTROVA_TEXT(bodyLarge)
+  PANTROVA_TEXT(bodyMedium)
+  PANTROVA_TEXT(bodySmall)
+  PANTROVA_TEXT(labelLarge)
+  PANTROVA_TEXT(labelMedium)
+  PANTROVA_TEXT(labelSmall)
+#undef PANTROVA_TEXT
+
+public:
+  static Theme *instance();
+  static Theme *create(QQmlEngine *, QJSEngine *);
+
+  QColor canvas() const;
+  QColor seed() const { return m_seed; }
+  bool dark() const { return m_dark; }
+  int animationMs() const { return 200; }
+  QFont defaultFont() const;
+  QString iconFontFamily() const;
+
+  // Applies a colour and brightness; animates unless `animate` is false (first frame).
+  Q_INVOKABLE void apply(const QColor &seed, bool dark, bool animate = true);
+
+  // The style of a text role by its name ("bodyLarge", ...), as the theme in effect has it.
+  TextStyle textStyle(const QString &role) const;
+  static TextStyle textStyleFor(const QString &role, bool dark, const QColor &onSurface);
+
+  // The colours the theme is moving towards; for tests and for code that must not wait.
+  const ColorScheme &targetScheme() const { return m_target; }
+
+Q_SIGNALS:
+  void colorsChanged();
+  void modeChanged();
+
+private:
+  Theme();
+
+  QColor m_seed = QColor::fromRgba(0xFF5FBE1E);
+  bool m_dark = false;
+  ColorScheme m_from, m_target, m_shown;
+  QVariantAnimation m_animation;
+};
+
+} // namespace pantrova

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pantrova.Core
+
+// Our own share sheet for desktops without a system one: copy, open, show in folder, e-mail.
+Popup {
+    id: sheet
+    objectName: "shareSheet"
+
+    property string text
+    property string filePath
+    readonly property bool hasFile: filePath.length > 0
+
+    function offer(text, filePath) {
+        sheet.text = text
+        sheet.filePath = filePath
+        open()
+    }
+
+    modal: true
+    focus: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(420, (parent ? parent.width : 420) - 32)
+    padding: 20
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    background: Rectangle {
+        radius: 28
+        color: Theme.surfaceContainerHigh
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 8
+
+        Label {
+            text: qsTr("Share")
+            font: Theme.titleLarge.font
+            color: Theme.onSurface
+            Layout.bottomMargin: 4
+        }
+        Label {
+            visible: sheet.text.length > 0
+            text: sheet.text.trim()
+            wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
+            color: Theme.onSurfaceVariant
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+        }
+
+        Repeater {
+            model: [
+                { key: "copy", icon: "content_copy", label: sheet.hasFile ? qsTr("Copy file location") : qsTr("Copy text"), shown: true },
+                { key: "open", icon: "open_in_new", label: qsTr("Open file"), shown: sheet.hasFile },
+                { key: "folder", icon: "folder_open", label: qsTr("Show in folder"), shown: sheet.hasFile },
+                { key: "email", icon: "mail", label: qsTr("Send by e-mail"), shown: true }
+            ]
+            delegate: ItemDelegate {
+                required property var modelData
+                objectName: "shareAction_" + modelData.key
+                visible: modelData.shown
+                Layout.fillWidth: true
+                text: modelData.label
+                icon.width: 0
+                contentItem: RowLayout {
+                    spacing: 16
+                    MaterialIcon { name: modelData.icon; size: 22; color: Theme.primary }
+                    Label { text: modelData.label; color: Theme.onSurface; Layout.fillWidth: true }
+                }
+                background: Rectangle {
+                    radius: 12
+                    color: parent.down ? Theme.surfaceContainerHighest : parent.hovered ? Theme.surfaceContainer : "transparent"
+                }
+                onClicked: {
+                    switch (modelData.key) {
+                    case "copy": Platform.copyToClipboard(sheet.hasFile ? sheet.filePath : sheet.text); break
+                    case "open": Platform.openFile(sheet.filePath); break
+                    case "folder": Platform.showInFileManager(sheet.filePath); break
+                    case "email": Platform.sendByEmail(sheet.text, sheet.filePath); break
+                    }
+                    sheet.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Pantrova.Core
+import Pantrova.Home
+
+// The three main pages in a page view under the bottom navigation bar, with the drawer
+// beside them on wide windows.
+Item {
+    id: home
+    objectName: "homePage"
+
+    // "Wider than 1000 logical pixels" is the window's width, not this item's.
+    readonly property bool wide: (Window.width > 0 ? Window.width : width) > 1000
+    property int currentPageIndex: 0
+    readonly property alias pageView: pageView
+    readonly property var storageKeys: ["TabsScreen", "SearchScreen", "FoodScanScreen"]
+
+    // Pages not yet built stand in with an honest notice; their screens plug in here.
+    property list<Component> screenOptions: [
+        Component { NotAvailablePage { title: qsTr("Meals"); showBackButton: false } },
+        Component { NotAvailablePage { title: qsTr("Search"); showBackButton: false } },
+        Component { NotAvailablePage { title: qsTr("Scan Food"); showBackButton: false } }
+    ]
+
+    function _animateToScreen(index) {
+        if (index < 0 || index >= pageView.count)
+            return
+        const from = pageView.contentX
+        pageView.positionViewAtIndex(index, ListView.Beginning)
+        const to = pageView.contentX
+        pageView.contentX = from
+        pageAnimation.stop()
+        pageAnimation.from = from
+        pageAnimation.to = to
+        pageAnimation.start()
+    }
+
+    function _jumpToSearchScreen() {
+        _jumpToPage(1)
+    }
+
+    function _jumpToPage(index) {
+        pageAnimation.stop()
+        pageView.positionViewAtIndex(index, ListView.Beginning)
+    }
+
+    // The page whose middle is in view; reported as the view moves, so the bar's highlight
+    // passes through every page on the way.
+    function _reportPage() {
+        const index = pageView.indexAt(pageView.contentX + pageView.width / 2, pageView.height / 2)
+        if (index >= 0 && index !== currentPageIndex)
+            currentPageIndex = index
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            MainDrawer {
+                id: permanentDrawer
+                objectName: "permanentDrawer"
+                visible: home.wide
+                width: visible ? implicitWidth : 0
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+            }
+
+            ListView {
+                id: pageView
+                objectName: "pageView"
+                anchors { left: permanentDrawer.right; right: parent.right; top: parent.top; bottom: parent.bottom }
+                orientation: ListView.Horizontal
+                layoutDirection: home.LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
+                snapMode: ListView.SnapOneItem
+                boundsBehavior: Flickable.StopAtBounds
+                highlightMoveDuration: 300
+                clip: true
+                // A page that leaves the view is not kept: it is built anew when it returns.
+                cacheBuffer: 0
+                reuseItems: false
+                model: home.screenOptions.length
+                onContentXChanged: home._reportPage()
+                onWidthChanged: positionViewAtIndex(home.currentPageIndex, ListView.Beginning)
+
+                delegate: PageFrame {
+                    id: frame
+                    required property int index
+                    width: pageView.width
+                    height: pageView.height
+                    storageKey: home.storageKeys[index]
+                    objectName: "page_" + storageKey
+                    drawerEnabled: !home.wide
+                    Loader {
+                        anchors.fill: parent
+                        sourceComponent: home.screenOptions[frame.index]
+                        onLoaded: if ("frame" in item) item.frame = frame
+                    }
+                }
+            }
+        }
+
+        NavigationBar {
+            objectName: "navigationBar"
+            Layout.fillWidth: true
+            currentIndex: home.currentPageIndex
+            items: [
+                { label: qsTr("Meals"), icon: "restaurant_menu" },
+                { label: qsTr("Search"), icon: "search" },
+                { label: qsTr("Scan Food"), icon: "fact_check_outlined" }
+            ]
+            onItemTapped: index => home._animateToScreen(index)
+        }
+    }
+
+    NumberAnimation {
+        id: pageAnimation
+        target: pageView
+        property: "contentX"
+        duration: 300
+        // The standard ease-in curve.
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0.42, 0.0, 1.0, 1.0, 1.0, 1.0]
+    }
+}

@@ -1,0 +1,71 @@
+#include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
+
+#include "core/di/state_holder_scope.h"
+#include "storage/box_store.h"
+
+namespace pantrova {
+
+namespace {
+
+const QString glutenFreeKey = QStringLiteral("isGlutenFree");
+const QString lactoseFreeKey = QStringLiteral("isLactoseFree");
+const QString vegetarianKey = QStringLiteral("isVegetarian");
+const QString veganKey = QStringLiteral("isVegan");
+
+// The box, opened at start-up; looked up on every use, never cached.
+std::shared_ptr<storage::Box> mealsSettingsBox() {
+  return storage::BoxStore::instance().box(QStringLiteral("meals_settings"));
+}
+
+// Absent and null both mean the flag is off.
+bool flag(const QString &key) {
+  const QVariant value = mealsSettingsBox()->get(key);
+  return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+// Not awaited: the value is visible at once, and a failed write puts the previous value
+// back in the box. Dropping the task neither cancels the write nor reports its failure.
+void startWrite(QCoro::Task<void> &&write) { Q_UNUSED(write); }
+
+} // namespace
+
+MealsSettings::MealsSettings(QObject *parent) : QObject(parent) {}
+
+bool MealsSettings::isGlutenFree() const { return flag(glutenFreeKey); }
+bool MealsSettings::isLactoseFree() const { return flag(lactoseFreeKey); }
+bool MealsSettings::isVegetarian() const { return flag(vegetarianKey); }
+bool MealsSettings::isVegan() const { return flag(veganKey); }
+
+void MealsSettings::setIsGlutenFree(bool value) {
+  startWrite(mealsSettingsBox()->put(glutenFreeKey, value));
+  Q_EMIT changed();
+}
+
+void MealsSettings::setIsLactoseFree(bool value) {
+  startWrite(mealsSettingsBox()->put(lactoseFreeKey, value));
+  Q_EMIT changed();
+}
+
+void MealsSettings::setIsVegetarian(bool value) {
+  startWrite(mealsSettingsBox()->put(vegetarianKey, value));
+  Q_EMIT changed();
+}
+
+void MealsSettings::setIsVegan(bool value) {
+  startWrite(mealsSettingsBox()->put(veganKey, value));
+  Q_EMIT changed();
+}
+
+void MealsSettings::resetMealsSettings() {
+  // Null, not deletion: the keys stay in the box.
+  const auto box = mealsSettingsBox();
+  for (const QString &key : {glutenFreeKey, lactoseFreeKey, vegetarianKey, veganKey})
+    startWrite(box->put(key, QVariant()));
+  Q_EMIT changed();
+}
+
+MealsSettings *MealsSettings::create(QQmlEngine *, QJSEngine *) {
+  return StateHolderScope::instance().find<MealsSettings>();
+}
+
+} // namespace pantrova

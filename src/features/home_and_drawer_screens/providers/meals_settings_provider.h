@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace pantrova {
+
+// The four diet flags, read from and written to the box "meals_settings" on every access.
+class MealsSettings : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(bool isGlutenFree READ isGlutenFree WRITE setIsGlutenFree NOTIFY changed)
+  Q_PROPERTY(bool isLactoseFree READ isLactoseFree WRITE setIsLactoseFree NOTIFY changed)
+  Q_PROPERTY(bool isVegetarian READ isVegetarian WRITE setIsVegetarian NOTIFY changed)
+  Q_PROPERTY(bool isVegan READ isVegan WRITE setIsVegan NOTIFY changed)
+
+public:
+  explicit MealsSettings(QObject *parent = nullptr);
+
+  bool isGlutenFree() const;
+  bool isLactoseFree() const;
+  bool isVegetarian() const;
+  bool isVegan() const;
+  void setIsGlutenFree(bool value);
+  void setIsLactoseFree(bool value);
+  void setIsVegetarian(bool value);
+  void setIsVegan(bool value);
+  Q_INVOKABLE void resetMealsSettings();
+
+  static MealsSettings *create(QQmlEngine *, QJSEngine *);
+
+Q_SIGNALS:
+  void changed();
+};
+
+} // namespace pantrova

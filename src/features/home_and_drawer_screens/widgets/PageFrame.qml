@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Pantrova.Core
+import Pantrova.Home
+
+// Hosts one page of the home page. On narrow windows it installs the shared drawer as the
+// page's slide-out drawer; pages open it with `frame.openDrawer()`.
+Item {
+    id: frame
+
+    property bool drawerEnabled: false
+    property string storageKey
+    default property alias content: holder.data
+
+    function openDrawer() {
+        if (drawerEnabled)
+            slideOut.open()
+    }
+    function closeDrawer() {
+        slideOut.close()
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+
+    Drawer {
+        id: slideOut
+        objectName: "slideOutDrawer_" + frame.storageKey
+        parent: Overlay.overlay
+        interactive: frame.drawerEnabled
+        edge: frame.LayoutMirroring.enabled ? Qt.RightEdge : Qt.LeftEdge
+        width: Math.min(304, (parent ? parent.width : 304) * 0.85)
+        height: parent ? parent.height : 0
+        padding: 0
+        background: Rectangle {
+            color: Theme.surfaceContainerLow
+            radius: 16
+            Rectangle {
+                // Only the trailing corners are round.
+                width: parent.radius
+                height: parent.height
+                color: parent.color
+                x: slideOut.edge === Qt.LeftEdge ? 0 : parent.width - width
+            }
+        }
+        contentItem: Loader {
+            active: frame.drawerEnabled
+            sourceComponent: MainDrawer {
+                color: "transparent"
+                onCloseRequested: slideOut.close()
+            }
+        }
+    }
+
+    onDrawerEnabledChanged: if (!drawerEnabled) slideOut.close()
+}

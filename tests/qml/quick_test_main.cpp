@@ -1,0 +1,43 @@
+// Runs a folder of tst_*.qml files with every app module importable, the fonts loaded, the
+// boxes open in a scratch folder and the shell's theme and language applied.
+#include "app/app_main.h"
+#include "app/shell_controller.h"
+#include "app/startup.h"
+#include "core/platform/platform.h"
+#include "core/theme/fonts.h"
+
+#include "pantrova_qml_plugins.h"
+
+#include <QCoro/QCoroTask>
+#include <QQmlEngine>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+class Setup : public QObject {
+  Q_OBJECT
+
+public Q_SLOTS:
+  void applicationAvailable() {
+    QStandardPaths::setTestModeEnabled(true);
+    pantrova::Fonts::loadAll();
+    pantrova::Platform::instance()->setDryRun(true);
+  }
+
+  void qmlEngineAvailable(QQmlEngine *engine) {
+    pantrova::addAppImportPath(*engine);
+    if (!m_started) {
+      QCoro::waitFor(pantrova::startCore(m_data.path()));
+      m_started = true;
+    }
+    pantrova::Shell::instance()->start(engine);
+  }
+
+private:
+  QTemporaryDir m_data;
+  bool m_started = false;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(QUICK_TEST_NAME, Setup)
+
+#include "quick_test_main.moc"

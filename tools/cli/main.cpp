@@ -1,0 +1,46 @@
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <iterator>
+
+using namespace pantrova::cli;
+
+namespace {
+
+const Command commands[] = {
+    {"config", "config                      print the effective settings (secrets redacted)", runConfig},
+    {"box", "box dump|put|delete|compact FILE ...  inspect a box file or edit it through the store", runBox},
+    {"split", "split --set recipe|block|inline   print the runs of UTF-8 text on stdin as JSON", runSplit},
+    {"direction", "direction --text T [--app-rtl] | --lang-code C   print text direction as JSON", runDirection},
+};
+
+int usage(QTextStream &out) {
+  out << "usage: pantrova-cli <command> [arguments]\n\ncommands:\n";
+  for (const Command &command : commands)
+    out << "  " << command.usage << '\n';
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("pantrova-cli"));
+  QStringList arguments = QCoreApplication::arguments().mid(1);
+  QTextStream err(stderr);
+  if (arguments.isEmpty())
+    return usage(err);
+  const QString name = arguments.takeFirst();
+  if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+    QTextStream out(stdout);
+    usage(out);
+    return 0;
+  }
+  for (const Command &command : commands)
+    if (name == QLatin1String(command.name))
+      return command.run(arguments);
+  err << "pantrova-cli: unknown command '" << name << "'\n";
+  return usage(err);
+}
