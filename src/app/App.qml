@@ -31,6 +31,8 @@ ApplicationWindow {
 
     readonly property alias stack: stack
     readonly property alias homePage: home
+    readonly property alias shareSheet: shareSheet
+    readonly property Item overlayLayer: Overlay.overlay
 
     // The named routes. Screens still to come stand in with a notice.
     readonly property var routes: ({

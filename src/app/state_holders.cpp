@@ -12,8 +12,8 @@ void installStateHolders() {
   auto &scope = StateHolderScope::instance();
   // FavoritesFoodScan, SearchMeals and FavoriteMeals join here, in that order, with their
   // features.
-  scope.install<GeneralSettings>([] { return std::make_shared<GeneralSettings>(); });
-  scope.install<MealsSettings>([] { return std::make_shared<MealsSettings>(); });
+  scope.install<GeneralSettings>([] { return std::make_shared<GeneralSettings>(nullptr); });
+  scope.install<MealsSettings>([] { return std::make_shared<MealsSettings>(nullptr); });
 }
 
 } // namespace pantrova

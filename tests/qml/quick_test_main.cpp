@@ -38,6 +38,6 @@ private:
   bool m_started = false;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(QUICK_TEST_NAME, Setup)
+QUICK_TEST_MAIN_WITH_SETUP(pantrova_qml_tests, Setup)
 
 #include "quick_test_main.moc"

@@ -14,7 +14,8 @@ namespace pantrova {
 
 // The process-wide state holders installed above the shell. The composition root says how
 // each one is made; the first lookup by type makes it and every later lookup returns that
-// same object. QML reaches them as singletons whose create() calls find<T>().
+// same object. QML reaches them as singletons whose create() calls find<T>(); such a class
+// must not be default-constructible, or QML builds an instance of its own instead.
 class StateHolderScope {
 public:
   static StateHolderScope &instance() {

@@ -34,6 +34,7 @@ Popup {
         spacing: 8
 
         Label {
+            horizontalAlignment: Text.AlignLeft
             text: qsTr("Share")
             font: Theme.titleLarge.font
             color: Theme.onSurface
@@ -67,7 +68,7 @@ Popup {
                 contentItem: RowLayout {
                     spacing: 16
                     MaterialIcon { name: modelData.icon; size: 22; color: Theme.primary }
-                    Label { text: modelData.label; color: Theme.onSurface; Layout.fillWidth: true }
+                    Label { text: modelData.label; color: Theme.onSurface; horizontalAlignment: Text.AlignLeft; Layout.fillWidth: true }
                 }
                 background: Rectangle {
                     radius: 12

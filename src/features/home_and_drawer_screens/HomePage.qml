@@ -14,6 +14,7 @@ Item {
     // "Wider than 1000 logical pixels" is the window's width, not this item's.
     readonly property bool wide: (Window.width > 0 ? Window.width : width) > 1000
     property int currentPageIndex: 0
+    property bool _probing: false
     readonly property alias pageView: pageView
     readonly property var storageKeys: ["TabsScreen", "SearchScreen", "FoodScanScreen"]
 
@@ -27,10 +28,13 @@ Item {
     function _animateToScreen(index) {
         if (index < 0 || index >= pageView.count)
             return
+        // Find where the page lies without letting the probe count as a page change.
+        _probing = true
         const from = pageView.contentX
         pageView.positionViewAtIndex(index, ListView.Beginning)
         const to = pageView.contentX
         pageView.contentX = from
+        _probing = false
         pageAnimation.stop()
         pageAnimation.from = from
         pageAnimation.to = to
@@ -49,6 +53,8 @@ Item {
     // The page whose middle is in view; reported as the view moves, so the bar's highlight
     // passes through every page on the way.
     function _reportPage() {
+        if (_probing)
+            return
         const index = pageView.indexAt(pageView.contentX + pageView.width / 2, pageView.height / 2)
         if (index >= 0 && index !== currentPageIndex)
             currentPageIndex = index

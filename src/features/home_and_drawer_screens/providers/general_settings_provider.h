@@ -30,7 +30,8 @@ public:
   static constexpr quint32 defaultColor = 0xFF5FBE1E;
   static const QList<quint32> &selectableColors();
 
-  explicit GeneralSettings(QObject *parent = nullptr);
+  // No default argument: QML would then build its own instance instead of calling create().
+  explicit GeneralSettings(QObject *parent);
 
   // "ar", "en", or nothing when no language was chosen (the system's languages decide).
   std::optional<QString> currentLocal() const;

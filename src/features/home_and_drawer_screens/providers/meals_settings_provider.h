@@ -19,7 +19,8 @@ class MealsSettings : public QObject {
   Q_PROPERTY(bool isVegan READ isVegan WRITE setIsVegan NOTIFY changed)
 
 public:
-  explicit MealsSettings(QObject *parent = nullptr);
+  // No default argument: QML would then build its own instance instead of calling create().
+  explicit MealsSettings(QObject *parent);
 
   bool isGlutenFree() const;
   bool isLactoseFree() const;

@@ -40,6 +40,7 @@ Page {
                     onClicked: Navigator.pop()
                 }
                 Label {
+                    horizontalAlignment: Text.AlignLeft
                     text: page.title
                     font: Theme.titleSmall.font
                     color: Theme.titleSmall.color

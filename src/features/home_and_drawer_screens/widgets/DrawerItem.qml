@@ -27,6 +27,7 @@ ColumnLayout {
             spacing: 16
             MaterialIcon { name: item.icon; size: 25; color: Theme.onSurfaceVariant }
             Label {
+                horizontalAlignment: Text.AlignLeft
                 text: item.text
                 font.family: Theme.defaultFont.family
                 font.pixelSize: 24

@@ -30,6 +30,7 @@ ToolBar {
             onClicked: bar.frame.openDrawer()
         }
         Label {
+            horizontalAlignment: Text.AlignLeft
             text: bar.title
             font: Theme.titleSmall.font
             color: Theme.titleSmall.color

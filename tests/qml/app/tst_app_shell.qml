@@ -1,0 +1,156 @@
+import QtQuick
+import QtTest
+import Pantrova.Core
+import Pantrova.Home
+import Pantrova.App
+
+// The real shell window, driven as a person would.
+TestCase {
+    id: testCase
+    name: "AppShell"
+    when: windowShown
+
+    Component {
+        id: appComponent
+        App {}
+    }
+
+    function openApp(width) {
+        const app = createTemporaryObject(appComponent, null, { width: width, height: 760 })
+        verify(app !== null)
+        waitForRendering(app.contentItem)
+        return app
+    }
+
+    // Walks visual children too: views parent their delegates only visually.
+    function findItem(root, name) {
+        if (!root)
+            return null
+        if (root.objectName === name)
+            return root
+        const kids = root.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = findItem(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function find(app, name) {
+        return findItem(app.contentItem, name)
+    }
+
+    function currentFrame(app) {
+        const view = find(app, "pageView")
+        return view.itemAtIndex(app.homePage.currentPageIndex)
+    }
+
+    function cleanup() {
+        GeneralSettings.resetGeneralSettings()
+        Platform.dryRun = true
+    }
+
+    function test_drawerForm_data() {
+        return [
+            { tag: "1001 px: permanent panel", width: 1001, permanent: true },
+            { tag: "1000 px: slide-out drawer", width: 1000, permanent: false }
+        ]
+    }
+
+    function test_drawerForm(data) {
+        const app = openApp(data.width)
+        compare(find(app, "permanentDrawer").visible, data.permanent)
+        // Every page offers exactly the other form.
+        for (let page = 0; page < 3; ++page) {
+            app.homePage._jumpToPage(page)
+            tryCompare(app.homePage, "currentPageIndex", page)
+            const frame = currentFrame(app)
+            verify(frame !== null)
+            compare(frame.drawerEnabled, !data.permanent)
+            const button = findItem(frame, "drawerButton")
+            verify(button !== null)
+            compare(button.visible, !data.permanent, "drawer button on page " + page)
+        }
+    }
+
+    function test_slideOutDrawerOpensFromThePage() {
+        const app = openApp(1000)
+        const frame = currentFrame(app)
+        mouseClick(findItem(frame, "drawerButton"))
+        tryVerify(() => findItem(app.overlayLayer, "drawerItem_home") !== null)
+        // "Home" closes the slide-out drawer.
+        const home = findItem(app.overlayLayer, "drawerItem_home_row")
+        tryVerify(() => home.visible && home.mapToItem(null, 0, 0).x >= 0)
+        mouseClick(home)
+        tryVerify(() => findItem(app.overlayLayer, "drawerItem_home") === null || !findItem(app.overlayLayer, "drawerItem_home").visible
+                  || findItem(app.overlayLayer, "drawerItem_home").mapToItem(null, 0, 0).x + 300 <= 0, 3000)
+    }
+
+    function test_scanFoodAnimatesThroughSearch() {
+        const app = openApp(1001)
+        const seen = []
+        const record = () => seen.push(app.homePage.currentPageIndex)
+        app.homePage.currentPageIndexChanged.connect(record)
+        mouseClick(find(app, "navItem_2"))
+        tryCompare(app.homePage, "currentPageIndex", 2, 2000)
+        app.homePage.currentPageIndexChanged.disconnect(record)
+        compare(seen, [1, 2])
+        compare(find(app, "navigationBar").currentIndex, 2)
+    }
+
+    function test_drawerItemsPushRoutes_data() {
+        return [
+            { tag: "Meals Settings", item: "drawerItem_mealsSettings", route: "/Meals-Settings_Screen" },
+            { tag: "General Settings", item: "drawerItem_generalSettings", route: "/General-Settings_Screen" }
+        ]
+    }
+
+    function test_drawerItemsPushRoutes(data) {
+        const app = openApp(1001)
+        mouseClick(findItem(find(app, "permanentDrawer"), data.item + "_row"))
+        tryCompare(Navigator, "currentRoute", data.route)
+        compare(app.stack.depth, 2)
+        Navigator.pop()
+        tryCompare(app.stack, "depth", 1)
+        compare(Navigator.currentRoute, "/")
+    }
+
+    function test_shareOffersTheShareText_data() {
+        return [
+            { tag: "English", arabic: false,
+              prefix: "           AI Pantrova App\nDownload from the Play Store\n\n" },
+            { tag: "Arabic", arabic: true,
+              prefix: "تطبيق AI Pantrova \n لتحميل التطبيق من جوجل بلاي\n\n" }
+        ]
+    }
+
+    function test_shareOffersTheShareText(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        const app = openApp(1001)
+        mouseClick(findItem(find(app, "permanentDrawer"), "drawerItem_share_row"))
+        const shareSheet = app.shareSheet
+        tryCompare(shareSheet, "opened", true)
+        compare(shareSheet.text, data.prefix + AppConfig.storeUrl)
+        shareSheet.close()
+    }
+
+    function test_privacyPolicyOpensTheSetting() {
+        const app = openApp(1001)
+        mouseClick(findItem(find(app, "permanentDrawer"), "drawerItem_privacy_row"))
+        compare(Platform.lastOpenedUrl, AppConfig.privacyUrl)
+    }
+
+    function test_arabicTurnsTheWholeInterfaceRound() {
+        GeneralSettings.setLanguage(true)
+        const app = openApp(1001)
+        verify(app.LayoutMirroring.enabled)
+        const meals = find(app, "navItem_0")
+        const scan = find(app, "navItem_2")
+        verify(meals.mapToItem(null, 0, 0).x > scan.mapToItem(null, 0, 0).x, "Meals sits at the right")
+        const drawer = find(app, "permanentDrawer")
+        verify(drawer.mapToItem(null, 0, 0).x > app.width / 2, "the panel sits at the right")
+        GeneralSettings.setLanguage(false)
+        tryVerify(() => !app.LayoutMirroring.enabled)
+    }
+}

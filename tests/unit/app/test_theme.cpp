@@ -1,0 +1,103 @@
+#include "core/platform/platform.h"
+#include "core/theme/color_scheme.h"
+#include "core/theme/theme.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+using namespace pantrova;
+
+class TestTheme : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  // The user's colour shows unaltered as primary and secondary, in both brightnesses.
+  void seedReplacesPrimaryAndSecondary() {
+    for (QRgb seed : {0xFF5FBE1E, 0xFFF44336, 0xFF795548, 0xFFCDDC39}) {
+      for (bool dark : {false, true}) {
+        const ColorScheme scheme = ColorScheme::fromSeed(QColor::fromRgba(seed), dark);
+        QCOMPARE(scheme.primary.rgba(), seed);
+        QCOMPARE(scheme.secondary.rgba(), seed);
+        // Text on the surface stays readable.
+        QVERIFY(qAbs(scheme.onSurface.lightness() - scheme.surface.lightness()) > 150);
+      }
+    }
+  }
+
+  void lightCanvasIsFixedAndThemeChangeAnimates() {
+    Theme *theme = Theme::instance();
+    theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
+    QCOMPARE(theme->canvas().rgba(), 0xFFEEF0F2u);
+    const QColor lightSurface = theme->surface();
+    theme->apply(QColor::fromRgba(0xFF5FBE1E), true, true);
+    // Not there at once: the colours move over 200 ms.
+    QCOMPARE(theme->surface(), lightSurface);
+    QTRY_COMPARE_WITH_TIMEOUT(theme->surface(), theme->targetScheme().surface, 2000);
+    QVERIFY(theme->dark());
+  }
+
+  void textRoles_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<QRgb>("ink"); // 0: the scheme's text colour
+    QTest::newRow("body large, light") << "bodyLarge" << false << "Allan" << 20 << int(QFont::Normal) << 0xFF2C363Fu;
+    QTest::newRow("body large, dark") << "bodyLarge" << true << "Allan" << 20 << int(QFont::Normal) << 0xFFC5CED6u;
+    QTest::newRow("display large keeps Raleway in light") << "displayLarge" << false << "Raleway" << 26 << int(QFont::Bold) << 0u;
+    QTest::newRow("title medium") << "titleMedium" << false << "Raleway" << 16 << int(QFont::Bold) << 0u;
+    QTest::newRow("display small") << "displaySmall" << true << "Metrophobic" << 18 << int(QFont::Normal) << 0xFFC5CED6u;
+    QTest::newRow("headline medium") << "headlineMedium" << false << "Allan" << 22 << int(QFont::Bold) << 0xFF2C363Fu;
+    QTest::newRow("title small keeps the base weight in light") << "titleSmall" << false << "Allan" << 26 << int(QFont::Medium) << 0xFF2C363Fu;
+    QTest::newRow("title small drops it in dark") << "titleSmall" << true << "Allan" << 26 << int(QFont::Normal) << 0xFFC5CED6u;
+    QTest::newRow("an untouched role keeps the base scale") << "headlineLarge" << false << "Raleway" << 32 << int(QFont::Normal) << 0u;
+  }
+
+  void textRoles() {
+    QFETCH(QString, role);
+    QFETCH(bool, dark);
+    QFETCH(QString, family);
+    QFETCH(int, size);
+    QFETCH(int, weight);
+    QFETCH(QRgb, ink);
+    const QColor onSurface(Qt::magenta);
+    const TextStyle style = Theme::textStyleFor(role, dark, onSurface);
+    QCOMPARE(style.font.families().value(0), family);
+    QCOMPARE(style.font.pixelSize(), size);
+    QCOMPARE(int(style.font.weight()), weight);
+    QCOMPARE(style.color, ink ? QColor::fromRgba(ink) : onSurface);
+  }
+
+  void displayLargeLetterSpacing() {
+    QCOMPARE(Theme::textStyleFor("displayLarge", false, Qt::black).font.letterSpacing(), 3.0);
+    QCOMPARE(Theme::textStyleFor("displayMedium", true, Qt::black).font.letterSpacing(), 1.0);
+  }
+
+  void onlyWebMailAndPhoneAddressesOpen_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("https") << "https://example.org/privacy" << true;
+    QTest::newRow("http") << "http://example.org" << true;
+    QTest::newRow("mailto") << "mailto:chef@example.org" << true;
+    QTest::newRow("tel") << "tel:+201001234567" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("custom scheme") << "steam://run/1" << false;
+    QTest::newRow("no host") << "https://" << false;
+    QTest::newRow("relative") << "privacy.html" << false;
+  }
+
+  void onlyWebMailAndPhoneAddressesOpen() {
+    QFETCH(QString, url);
+    QFETCH(bool, opens);
+    Platform *platform = Platform::instance();
+    platform->setDryRun(true);
+    const QString before = platform->lastOpenedUrl();
+    QCOMPARE(platform->openUrl(url), opens);
+    QCOMPARE(platform->lastOpenedUrl(), opens ? QUrl(url).toString() : before);
+  }
+};
+
+QTEST_MAIN(TestTheme)
+#include "test_theme.moc"
