@@ -31,7 +31,8 @@ ApplicationWindow {
 
     readonly property alias stack: stack
     readonly property alias homePage: home
-    readonly property alias shareSheet: shareSheet
+    // Made on first use: start-up does not pay for it.
+    readonly property var shareSheet: shareSheetLoader.item
     readonly property Item overlayLayer: Overlay.overlay
 
     // The named routes. Screens still to come stand in with a notice.
@@ -100,10 +101,17 @@ ApplicationWindow {
         function onPopRequested() { if (stack.depth > 1) stack.pop() }
     }
 
-    ShareSheet { id: shareSheet }
+    Loader {
+        id: shareSheetLoader
+        active: false
+        sourceComponent: ShareSheet {}
+    }
     Connections {
         target: Platform
-        function onShareRequested(text, filePath) { shareSheet.offer(text, filePath) }
+        function onShareRequested(text, filePath) {
+            shareSheetLoader.active = true
+            shareSheetLoader.item.offer(text, filePath)
+        }
     }
 
     onWidthChanged: Navigator.reportWindow(width, height)

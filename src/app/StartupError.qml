@@ -31,7 +31,6 @@ ApplicationWindow {
             font.pixelSize: 17
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignRight
-            LayoutMirroring.enabled: true
         }
         Item { Layout.fillHeight: true }
         Button {

@@ -8,6 +8,8 @@
 #include "core/ui/navigator.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "core/di/state_holder_scope.h"
+#include "l10n/localization.h"
+#include "storage/blocking_wait.h"
 
 #include <QCommandLineParser>
 #include <QCoro/QCoroTask>
@@ -217,7 +219,8 @@ int runApp(int argc, char *argv[]) {
     Platform::instance()->setDryRun(true);
 
   try {
-    QCoro::waitFor(startCore(dataDir));
+    // QCoro::waitFor never returns when the task throws; this one rethrows.
+    storage::blockingWait(startCore(dataDir));
   } catch (...) {
     return showStartupFailure(engine, describeStartupFailure(std::current_exception(), dataDir),
                               !headless && !options->exitAfterFirstFrame);
@@ -230,6 +233,8 @@ int runApp(int argc, char *argv[]) {
   if (!options->theme.isEmpty())
     settings->setThemeMode(options->theme == QLatin1String("dark"));
   Shell::instance()->start(&engine);
+  if (Localization::instance().isRtl())
+    Fonts::loadArabic();
 
   if (options->selfTest)
     return runSelfTest(engine);
@@ -261,6 +266,9 @@ int runApp(int argc, char *argv[]) {
   if (!options->route.isEmpty())
     Navigator::instance()->push(options->route, options->routeArgument);
 
+  // An English start shows its first frame before the Arabic faces are registered.
+  QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { Fonts::loadArabic(); },
+                   Qt::QueuedConnection);
   if (options->exitAfterFirstFrame) {
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "app/hive_boxes.h"
 #include "app/injection_container.h"
 #include "app/state_holders.h"
+#include "storage/box_error.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -27,15 +28,17 @@ StartupFailure describeStartupFailure(const std::exception_ptr &error, const QSt
   QString reason;
   try {
     std::rethrow_exception(error);
+  } catch (const storage::BoxError &e) {
+    // A held lock means another copy of the app has the boxes open.
+    if (e.kind() == storage::BoxError::Kind::Locked)
+      return {QStringLiteral("AI Pantrova is already running."),
+              QStringLiteral("تطبيق AI Pantrova يعمل بالفعل.")};
+    reason = e.message();
   } catch (const std::exception &e) {
     reason = QString::fromUtf8(e.what());
   } catch (...) {
     reason = QStringLiteral("unknown error");
   }
-  // A held lock means another copy of the app has the boxes open.
-  if (reason.contains(QLatin1String("lock"), Qt::CaseInsensitive))
-    return {QStringLiteral("AI Pantrova is already running."),
-            QStringLiteral("تطبيق AI Pantrova يعمل بالفعل.")};
   const QString folder = QDir::toNativeSeparators(dataDir);
   return {QStringLiteral("AI Pantrova could not open its data in \"%1\": %2").arg(folder, reason),
           QStringLiteral("تعذّر على AI Pantrova فتح بياناته في \"%1\": %2").arg(folder, reason)};

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
+#include "storage/blocking_wait.h"
 
 #include "pantrova_qml_plugins.h"
 
@@ -21,13 +22,14 @@ public Q_SLOTS:
   void applicationAvailable() {
     QStandardPaths::setTestModeEnabled(true);
     pantrova::Fonts::loadAll();
+    pantrova::Fonts::loadArabic();
     pantrova::Platform::instance()->setDryRun(true);
   }
 
   void qmlEngineAvailable(QQmlEngine *engine) {
     pantrova::addAppImportPath(*engine);
     if (!m_started) {
-      QCoro::waitFor(pantrova::startCore(m_data.path()));
+      pantrova::storage::blockingWait(pantrova::startCore(m_data.path()));
       m_started = true;
     }
     pantrova::Shell::instance()->start(engine);

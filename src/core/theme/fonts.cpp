@@ -5,20 +5,33 @@
 
 namespace pantrova::Fonts {
 
-QStringList loadAll() {
-  static QStringList families;
-  static bool loaded = false;
-  if (loaded)
-    return families;
-  loaded = true;
+namespace {
+
+QStringList load(bool arabic) {
+  QStringList families;
   QDirIterator it(QStringLiteral(":/fonts"));
   while (it.hasNext()) {
-    const int id = QFontDatabase::addApplicationFont(it.next());
+    const QString path = it.next();
+    if (path.contains(QLatin1String("arabic")) != arabic)
+      continue;
+    const int id = QFontDatabase::addApplicationFont(path);
     if (id >= 0)
       for (const QString &family : QFontDatabase::applicationFontFamilies(id))
         if (!families.contains(family))
           families << family;
   }
+  return families;
+}
+
+} // namespace
+
+QStringList loadAll() {
+  static const QStringList families = load(false);
+  return families;
+}
+
+QStringList loadArabic() {
+  static const QStringList families = load(true);
   return families;
 }
 

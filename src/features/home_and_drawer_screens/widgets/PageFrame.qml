@@ -12,12 +12,19 @@ Item {
     property string storageKey
     default property alias content: holder.data
 
+    // Made at the first opening: most pages never open it, and start-up should not pay.
+    property var slideOut: null
+
     function openDrawer() {
-        if (drawerEnabled)
-            slideOut.open()
+        if (!drawerEnabled)
+            return
+        if (!slideOut)
+            slideOut = slideOutComponent.createObject(frame)
+        slideOut.open()
     }
     function closeDrawer() {
-        slideOut.close()
+        if (slideOut)
+            slideOut.close()
     }
 
     Item {
@@ -25,34 +32,36 @@ Item {
         anchors.fill: parent
     }
 
-    Drawer {
-        id: slideOut
-        objectName: "slideOutDrawer_" + frame.storageKey
-        parent: Overlay.overlay
-        interactive: frame.drawerEnabled
-        edge: frame.LayoutMirroring.enabled ? Qt.RightEdge : Qt.LeftEdge
-        width: Math.min(304, (parent ? parent.width : 304) * 0.85)
-        height: parent ? parent.height : 0
-        padding: 0
-        background: Rectangle {
-            color: Theme.surfaceContainerLow
-            radius: 16
-            Rectangle {
-                // Only the trailing corners are round.
-                width: parent.radius
-                height: parent.height
-                color: parent.color
-                x: slideOut.edge === Qt.LeftEdge ? 0 : parent.width - width
+    Component {
+        id: slideOutComponent
+        Drawer {
+            id: slideOut
+            objectName: "slideOutDrawer_" + frame.storageKey
+            parent: Overlay.overlay
+            interactive: frame.drawerEnabled
+            edge: frame.LayoutMirroring.enabled ? Qt.RightEdge : Qt.LeftEdge
+            width: Math.min(304, (parent ? parent.width : 304) * 0.85)
+            height: parent ? parent.height : 0
+            padding: 0
+            background: Rectangle {
+                color: Theme.surfaceContainerLow
+                radius: 16
+                Rectangle {
+                    // Only the trailing corners are round.
+                    width: parent.radius
+                    height: parent.height
+                    color: parent.color
+                    x: slideOut.edge === Qt.LeftEdge ? 0 : parent.width - width
+                }
             }
-        }
-        contentItem: Loader {
-            active: frame.drawerEnabled
-            sourceComponent: MainDrawer {
-                color: "transparent"
-                onCloseRequested: slideOut.close()
+            contentItem: Loader {
+                sourceComponent: MainDrawer {
+                    color: "transparent"
+                    onCloseRequested: frame.closeDrawer()
+                }
             }
         }
     }
 
-    onDrawerEnabledChanged: if (!drawerEnabled) slideOut.close()
+    onDrawerEnabledChanged: if (!drawerEnabled) closeDrawer()
 }

@@ -1,0 +1,114 @@
+// Start-up benchmark: time from process start to the first frame, and resident memory when
+// idle, for the app and for a bare Qt Quick Controls window, in the same run and conditions.
+//
+//   bench_startup <ai-pantrova> <bench_minimal_window> [runs]
+//
+// Goals: time at most 1.5 x the bare window's; memory at most 1.5 x the bare window's plus
+// the size of the fonts the app ships with. Exits non-zero when a goal is missed.
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QProcessEnvironment environment(const QString &dataDir) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+  env.insert(QStringLiteral("PANTROVA_DATA_DIR"), dataDir);
+  return env;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Milliseconds from starting the process until it exits after its first frame.
+double timeToFirstFrame(const QString &program, const QProcessEnvironment &env) {
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QElapsedTimer timer;
+  timer.start();
+  process.start(program, {QStringLiteral("--exit-after-first-frame")});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    std::fprintf(stderr, "%s did not show a frame\n", qPrintable(program));
+    std::exit(2);
+  }
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Resident set size (KiB) of a process left idle for two seconds.
+double idleResidentKiB(const QString &program, const QProcessEnvironment &env) {
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(program, {});
+  process.waitForStarted();
+  QThread::msleep(2500);
+  double kib = 0;
+  QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+  if (status.open(QIODevice::ReadOnly))
+    for (const QByteArray &line : status.readAll().split('\n'))
+      if (line.startsWith("VmRSS:"))
+        kib = line.mid(6).trimmed().split(' ').first().toDouble();
+  process.kill();
+  process.waitForFinished();
+  return kib;
+}
+
+// The fonts as the app compiles them in.
+double fontKiB() {
+  qint64 bytes = 0;
+  QDirIterator it(QStringLiteral(PANTROVA_FONT_DIR), {QStringLiteral("*.ttf")}, QDir::Files);
+  while (it.hasNext())
+    bytes += QFileInfo(it.next()).size();
+  return double(bytes) / 1024;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() < 3) {
+    std::fprintf(stderr, "usage: bench_startup <ai-pantrova> <bench_minimal_window> [runs]\n");
+    return 2;
+  }
+  const QString pantrova = args[1], minimal = args[2];
+  const int runs = args.size() > 3 ? args[3].toInt() : 7;
+  QTemporaryDir data;
+  const QProcessEnvironment env = environment(data.path());
+
+  // One warm-up each, so both start from a warm file cache.
+  timeToFirstFrame(pantrova, env);
+  timeToFirstFrame(minimal, env);
+  std::vector<double> appTimes, minimalTimes;
+  for (int i = 0; i < runs; ++i) {
+    appTimes.push_back(timeToFirstFrame(pantrova, env));
+    minimalTimes.push_back(timeToFirstFrame(minimal, env));
+  }
+  const double appTime = median(appTimes), minimalTime = median(minimalTimes);
+  const double appMemory = idleResidentKiB(pantrova, env), minimalMemory = idleResidentKiB(minimal, env);
+  const double fonts = fontKiB();
+
+  const double timeRatio = appTime / minimalTime;
+  const double memoryRatio = appMemory / (minimalMemory + fonts);
+  std::printf("%-34s %12s %12s %8s %6s\n", "figure", "AI Pantrova", "bare window", "ratio", "goal");
+  std::printf("%-34s %10.1f ms %10.1f ms %8.2f %6s\n", "start to first frame (median)", appTime, minimalTime, timeRatio, "<=1.5");
+  std::printf("%-34s %9.0f KiB %9.0f KiB %8.2f %6s\n", "resident memory when idle", appMemory, minimalMemory, appMemory / minimalMemory, "");
+  std::printf("%-34s %26.0f KiB\n", "fonts shipped", fonts);
+  std::printf("%-34s %34.2f %6s\n", "memory / (bare window + fonts)", memoryRatio, "<=1.5");
+  const bool met = timeRatio <= 1.5 && memoryRatio <= 1.5;
+  std::printf("%s\n", met ? "goals met" : "GOAL MISSED");
+  return met ? 0 : 1;
+}
