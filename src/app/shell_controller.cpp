@@ -3,6 +3,8 @@
 #include "core/di/state_holder_scope.h"
 #include "core/theme/theme.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
+#include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
+#include "features/meals/data/models/dummy_data.h"
 #include "l10n/localization.h"
 
 #include <QEvent>
@@ -13,6 +15,8 @@
 #include <QQmlEngine>
 
 namespace pantrova {
+
+Shell::Shell() : m_availableMeals(dummyMeals()) {}
 
 Shell *Shell::instance() {
   static Shell *shell = new Shell;
@@ -32,6 +36,37 @@ void Shell::start(QQmlEngine *engine) {
     qApp->installEventFilter(this);
   }
   apply(false);
+}
+
+QList<Meal> Shell::filterMeals(const QList<Meal> &meals, const DietFlags &flags) {
+  QList<Meal> kept;
+  for (const Meal &meal : meals) {
+    if (flags.glutenFree && !meal.isGlutenFree())
+      continue;
+    if (flags.lactoseFree && !meal.isLactoseFree())
+      continue;
+    if (flags.vegetarian && !meal.isVegetarian())
+      continue;
+    if (flags.vegan && !meal.isVegan())
+      continue;
+    kept << meal;
+  }
+  return kept;
+}
+
+QVariantList Shell::availableMealsForQml() const {
+  QVariantList list;
+  list.reserve(m_availableMeals.size());
+  for (const Meal &meal : m_availableMeals)
+    list << QVariant::fromValue(meal);
+  return list;
+}
+
+void Shell::_setFilters() {
+  const MealsSettings *settings = StateHolderScope::instance().find<MealsSettings>();
+  m_availableMeals = filterMeals(dummyMeals(), {settings->isGlutenFree(), settings->isLactoseFree(),
+                                                settings->isVegetarian(), settings->isVegan()});
+  Q_EMIT availableMealsChanged();
 }
 
 bool Shell::systemIsDark() const {

@@ -16,5 +16,6 @@ int runConfig(const QStringList &arguments);
 int runBox(const QStringList &arguments);
 int runSplit(const QStringList &arguments);
 int runDirection(const QStringList &arguments);
+int runRecipe(const QStringList &arguments);
 
 } // namespace pantrova::cli

@@ -14,6 +14,7 @@ const Command commands[] = {
     {"box", "box dump|put|delete|compact FILE ...  inspect a box file or edit it through the store", runBox},
     {"split", "split --set recipe|block|inline   print the runs of UTF-8 text on stdin as JSON", runSplit},
     {"direction", "direction --text T [--app-rtl] | --lang-code C   print text direction as JSON", runDirection},
+    {"recipe", "recipe [--lang en|ar] \"DISH\"   print a generated recipe with its pictures as JSON", runRecipe},
 };
 
 int usage(QTextStream &out) {

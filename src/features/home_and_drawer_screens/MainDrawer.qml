@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Pantrova.Core
 
 // The drawer the three pages share: a permanent side panel on wide windows, a slide-out
@@ -19,15 +17,40 @@ Rectangle {
         return qsTr("           AI Pantrova App\nDownload from the Play Store\n\n") + AppConfig.storeUrl
     }
 
-    ListView {
+    function activate(key) {
+        switch (key) {
+        case "home":
+        case "profile":
+            closeRequested()
+            break
+        case "mealsSettings":
+            Navigator.push("/Meals-Settings_Screen")
+            closeRequested()
+            break
+        case "generalSettings":
+            Navigator.push("/General-Settings_Screen")
+            closeRequested()
+            break
+        case "share":
+            Platform.shareText(shareText())
+            break
+        case "privacy":
+            Platform.openUrl(AppConfig.privacyUrl)
+            break
+        }
+    }
+
+    Flickable {
         id: list
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        contentHeight: content.height
 
-        header: Column {
+        Column {
+            id: content
             width: list.width
-            spacing: 0
+
             Rectangle {
                 objectName: "drawerHeader"
                 width: parent.width
@@ -41,6 +64,7 @@ Rectangle {
                     color: parent.color
                 }
                 Text {
+                    // The same words in both languages, always read left to right.
                     LayoutMirroring.enabled: false
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 10 }
                     text: "Cooking Up!"
@@ -52,42 +76,23 @@ Rectangle {
                 }
             }
             Item { width: 1; height: 20 }
-        }
 
-        model: [
-            { key: "home", text: qsTr("Home"), icon: "home_filled" },
-            { key: "profile", text: qsTr("Profile"), icon: "account_box" },
-            { key: "mealsSettings", text: qsTr("Meals Settings"), icon: "settings_suggest" },
-            { key: "generalSettings", text: qsTr("General Settings"), icon: "settings" },
-            { key: "share", text: qsTr("Share"), icon: "share" },
-            { key: "privacy", text: qsTr("Privacy Policy"), icon: "privacy_tip" }
-        ]
-        delegate: DrawerItem {
-            required property var modelData
-            objectName: "drawerItem_" + modelData.key
-            width: list.width
-            text: modelData.text
-            icon: modelData.icon
-            onTapped: {
-                switch (modelData.key) {
-                case "home":
-                case "profile":
-                    drawer.closeRequested()
-                    break
-                case "mealsSettings":
-                    Navigator.push("/Meals-Settings_Screen")
-                    drawer.closeRequested()
-                    break
-                case "generalSettings":
-                    Navigator.push("/General-Settings_Screen")
-                    drawer.closeRequested()
-                    break
-                case "share":
-                    Platform.shareText(drawer.shareText())
-                    break
-                case "privacy":
-                    Platform.openUrl(AppConfig.privacyUrl)
-                    break
+            Repeater {
+                model: [
+                    { key: "home", text: qsTr("Home"), icon: "home_filled" },
+                    { key: "profile", text: qsTr("Profile"), icon: "account_box" },
+                    { key: "mealsSettings", text: qsTr("Meals Settings"), icon: "settings_suggest" },
+                    { key: "generalSettings", text: qsTr("General Settings"), icon: "settings" },
+                    { key: "share", text: qsTr("Share"), icon: "share" },
+                    { key: "privacy", text: qsTr("Privacy Policy"), icon: "privacy_tip" }
+                ]
+                delegate: DrawerItem {
+                    required property var modelData
+                    objectName: "drawerItem_" + modelData.key
+                    width: content.width
+                    text: modelData.text
+                    icon: modelData.icon
+                    onTapped: drawer.activate(modelData.key)
                 }
             }
         }

@@ -78,13 +78,13 @@ TestCase {
         const app = openApp(1000)
         const frame = currentFrame(app)
         mouseClick(findItem(frame, "drawerButton"))
-        tryVerify(() => findItem(app.overlayLayer, "drawerItem_home") !== null)
+        verify(frame.slideOut !== null)
+        tryCompare(frame.slideOut, "opened", true)
         // "Home" closes the slide-out drawer.
         const home = findItem(app.overlayLayer, "drawerItem_home_row")
-        tryVerify(() => home.visible && home.mapToItem(null, 0, 0).x >= 0)
+        verify(home !== null)
         mouseClick(home)
-        tryVerify(() => findItem(app.overlayLayer, "drawerItem_home") === null || !findItem(app.overlayLayer, "drawerItem_home").visible
-                  || findItem(app.overlayLayer, "drawerItem_home").mapToItem(null, 0, 0).x + 300 <= 0, 3000)
+        tryCompare(frame.slideOut, "visible", false)
     }
 
     function test_scanFoodAnimatesThroughSearch() {

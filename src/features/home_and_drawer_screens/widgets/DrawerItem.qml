@@ -1,55 +1,66 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Pantrova.Core
 
 // One row of the drawer: icon, text, a trailing arrow, then a divider.
-ColumnLayout {
+Item {
     id: item
 
     property string text
     property string icon
     signal tapped()
 
-    spacing: 0
+    implicitHeight: row.height + 16
 
-    ItemDelegate {
+    AbstractButton {
         id: row
         objectName: item.objectName + "_row"
-        Layout.fillWidth: true
-        implicitHeight: 56
-        leftPadding: 16
-        rightPadding: 16
-        onClicked: item.tapped()
+        width: parent.width
+        height: 56
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
         Accessible.name: item.text
+        Accessible.role: Accessible.MenuItem
+        onClicked: item.tapped()
 
-        contentItem: RowLayout {
-            spacing: 16
-            MaterialIcon { name: item.icon; size: 25; color: Theme.onSurfaceVariant }
-            Label {
+        background: Rectangle {
+            color: Theme.onSurface
+            opacity: row.down ? 0.12 : row.hovered || row.visualFocus ? 0.08 : 0
+            radius: 28
+        }
+        contentItem: Item {
+            MaterialIcon {
+                id: leading
+                anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
+                name: item.icon
+                size: 25
+                color: Theme.onSurfaceVariant
+            }
+            Text {
+                anchors {
+                    left: leading.right; leftMargin: 16
+                    right: trailing.left; rightMargin: 8
+                    verticalCenter: parent.verticalCenter
+                }
                 horizontalAlignment: Text.AlignLeft
                 text: item.text
                 font.family: Theme.defaultFont.family
                 font.pixelSize: 24
                 color: Theme.onSurface
                 elide: Text.ElideRight
-                Layout.fillWidth: true
             }
-            MaterialIcon { name: "arrow_right_rounded"; size: 25; color: Theme.onSurfaceVariant }
-        }
-        background: Rectangle {
-            color: row.down ? Theme.surfaceContainerHighest : row.hovered || row.visualFocus ? Theme.surfaceContainerHigh : "transparent"
-            radius: 28
+            MaterialIcon {
+                id: trailing
+                anchors { right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                name: "arrow_right_rounded"
+                size: 25
+                color: Theme.onSurfaceVariant
+            }
         }
     }
-    Item {
-        Layout.fillWidth: true
-        implicitHeight: 16
-        Rectangle {
-            anchors.verticalCenter: parent.verticalCenter
-            width: parent.width
-            height: 1
-            color: Theme.outlineVariant
-        }
+    Rectangle {
+        anchors { left: parent.left; right: parent.right; top: row.bottom; topMargin: 7.5 }
+        height: 1
+        color: Theme.outlineVariant
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Pantrova.Core
 
 // A Material 3 navigation bar: tonal surface, a pill behind the selected icon, labels below.
@@ -14,9 +13,8 @@ Rectangle {
     implicitHeight: 80
     color: Theme.surfaceContainer
 
-    RowLayout {
+    Row {
         anchors.fill: parent
-        spacing: 0
         Repeater {
             model: bar.items
             delegate: AbstractButton {
@@ -25,8 +23,9 @@ Rectangle {
                 required property int index
                 readonly property bool selected: index === bar.currentIndex
                 objectName: "navItem_" + index
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                width: bar.width / Math.max(1, bar.items.length)
+                height: bar.height
+                hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: modelData.label
                 Accessible.role: Accessible.PageTab
@@ -51,7 +50,7 @@ Rectangle {
                                 color: button.selected ? Theme.onSecondaryContainer : Theme.onSurfaceVariant
                             }
                         }
-                        Label {
+                        Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: button.modelData.label
                             font.family: Theme.labelMedium.font.family

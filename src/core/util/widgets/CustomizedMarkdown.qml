@@ -1,0 +1,48 @@
+import QtQuick
+import Pantrova.Core
+import Pantrova.Widgets
+
+// A model answer read as GitHub-flavoured Markdown, in the theme's styles and in the
+// answer's own direction (its first strong letter; a blank answer follows the interface).
+// As tall as its content; the screen around it scrolls. Nothing in it reacts to the
+// pointer: links are inert and nothing can be selected.
+Item {
+    id: root
+
+    property string text
+    readonly property bool rtl: markdown.rtl
+    readonly property alias textItem: edit
+
+    implicitWidth: edit.implicitWidth
+    implicitHeight: edit.contentHeight
+
+    // The answer's direction is its own, not the interface's.
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+
+    TextEdit {
+        id: edit
+        objectName: "markdownText"
+        width: root.width
+        readOnly: true
+        // Disabled: no selection, no focus, no link cursor, and drags reach the screen's
+        // scrolling area underneath.
+        enabled: false
+        selectByMouse: false
+        activeFocusOnPress: false
+        textFormat: TextEdit.RichText
+        wrapMode: TextEdit.Wrap
+        color: Theme.onSurface
+        font: Theme.bodyMedium.font
+    }
+
+    MarkdownDocument {
+        id: markdown
+        objectName: "markdownDocument"
+        document: edit.textDocument
+        markdown: root.text
+    }
+}

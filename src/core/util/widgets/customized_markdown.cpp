@@ -1,0 +1,389 @@
+#include "core/util/widgets/customized_markdown.h"
+
+#include "core/theme/fonts.h"
+#include "core/theme/theme.h"
+#include "core/util/functions/string_manipulations_and_search.h"
+#include "l10n/localization.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QList>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pantrova {
+
+MarkdownStyle MarkdownStyle::fromTheme(const ColorScheme &scheme) {
+  const auto role = [&](const char *name) { return Theme::textStyleFor(QString::fromLatin1(name), scheme.dark, scheme.onSurface); };
+  MarkdownStyle style;
+  const TextStyle body = role("bodyMedium");
+  style.body = body.font;
+  style.text = body.color;
+  const char *headingRoles[] = {"headlineSmall", "titleLarge", "titleMedium", "bodyLarge", "bodyLarge", "bodyLarge"};
+  for (int level = 0; level < 6; ++level)
+    style.headings[level] = role(headingRoles[level]).font;
+
+  QFont code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  code.setFamilies({code.family(), Fonts::arabicFamily()});
+  code.setPixelSize(13);
+  code.setFixedPitch(true);
+  style.code = code;
+  style.codeText = scheme.onSurface;
+  style.codeBackground = scheme.surfaceContainerHighest;
+  style.link = QColor::fromRgba(0xFF2196F3);
+  style.line = scheme.outlineVariant;
+  style.quoteBackground = scheme.surfaceContainer;
+  return style;
+}
+
+namespace {
+
+bool isCodeBlock(const QTextBlockFormat &format) {
+  return format.hasProperty(QTextFormat::BlockCodeFence) || format.hasProperty(QTextFormat::BlockCodeLanguage) ||
+         format.nonBreakableLines();
+}
+
+int quoteLevel(const QTextBlockFormat &format) { return format.intProperty(QTextFormat::BlockQuoteLevel); }
+
+QTextCharFormat restyled(const QTextCharFormat &old, const QFont &base, bool bold, bool inCodeBlock,
+                         const MarkdownStyle &style) {
+  QTextCharFormat format = old;
+  const bool code = inCodeBlock || old.fontFixedPitch();
+  const bool wasBold = old.hasProperty(QTextFormat::FontWeight) && old.fontWeight() >= QFont::DemiBold;
+  format.clearProperty(QTextFormat::FontSizeAdjustment);
+  format.clearProperty(QTextFormat::FontPointSize);
+  format.setFont(code ? style.code : base, QTextCharFormat::FontPropertiesSpecifiedOnly);
+  if (code)
+    format.setFontFixedPitch(true);
+  if (bold || wasBold)
+    format.setFontWeight(QFont::Bold);
+  if (old.isAnchor()) {
+    format.setForeground(style.link);
+  } else {
+    format.setForeground(code ? style.codeText : style.text);
+  }
+  if (code && !inCodeBlock)
+    format.setBackground(style.codeBackground);
+  else
+    format.clearBackground();
+  return format;
+}
+
+struct FormatChange {
+  int position;
+  int length;
+  QTextCharFormat format;
+};
+
+// The positions of consecutive blocks of one kind in the root frame, first to last.
+struct BlockRun {
+  int start;
+  int end; // position of the last block's end
+  bool code;
+};
+
+// Qt lays table columns out left to right whatever the table's direction says, so a
+// right-to-left answer gets its columns in reverse order: its first column on the right.
+void mirrorColumns(QTextTable *table) {
+  const int rows = table->rows();
+  const int columns = table->columns();
+  const auto contentOf = [table](int row, int column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor selection = cell.firstCursorPosition();
+    selection.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return selection;
+  };
+  for (int row = 0; row < rows; ++row) {
+    QList<QTextDocumentFragment> cells;
+    for (int column = 0; column < columns; ++column)
+      cells.append(contentOf(row, column).selection());
+    for (int column = 0; column < columns; ++column) {
+      QTextCursor selection = contentOf(row, column);
+      selection.removeSelectedText();
+      selection.insertFragment(cells.at(columns - 1 - column));
+    }
+  }
+}
+
+} // namespace
+
+void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style) {
+  const Qt::LayoutDirection direction = style.rtl ? Qt::RightToLeft : Qt::LeftToRight;
+  document.setUndoRedoEnabled(false);
+  document.setDocumentMargin(0);
+  // Indents are set in pixels: list items get exactly the room their marker needs.
+  document.setIndentWidth(1);
+  document.setDefaultFont(style.body);
+  QTextOption option = document.defaultTextOption();
+  option.setTextDirection(direction);
+  document.setDefaultTextOption(option);
+  document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+
+  QTextCursor cursor(&document);
+  cursor.beginEditBlock();
+
+  // Lists: the marker gets its padding on the start side; the gap after it is Qt's own
+  // (a space). Nested lists start where their parent's text starts.
+  const QFontMetricsF metrics(style.body);
+  QHash<int, qreal> textStartOfLevel; // list nesting level -> pixels from the start edge
+  QList<QTextList *> lists;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (QTextList *list = block.textList(); list && !lists.contains(list))
+      lists.append(list);
+  }
+  for (QTextList *list : std::as_const(lists)) {
+    QTextListFormat format = list->format();
+    const int level = std::max(1, format.indent());
+    qreal marker = 0;
+    switch (format.style()) {
+    case QTextListFormat::ListDisc:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListSquare:
+      marker = metrics.lineSpacing() / 3;
+      break;
+    default:
+      // The last item has the widest number.
+      marker = list->count() > 0 ? metrics.horizontalAdvance(list->itemText(list->item(list->count() - 1))) : 0;
+      break;
+    }
+    const qreal parentStart = textStartOfLevel.value(level - 1, 0);
+    const qreal start = parentStart + style.bulletPadding + marker + metrics.horizontalAdvance(QLatin1Char(' '));
+    textStartOfLevel.insert(level, std::max(start, textStartOfLevel.value(level, 0)));
+    format.setIndent(int(std::ceil(start)));
+    list->setFormat(format);
+  }
+
+  // Blocks and their characters: theme fonts and colours, the text's direction.
+  QList<FormatChange> changes;
+  QList<BlockRun> runs;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextCursor at(block);
+    QTextBlockFormat format = block.blockFormat();
+    const bool code = isCodeBlock(format);
+    const int quote = quoteLevel(format);
+    const int heading = format.headingLevel();
+    const bool inTable = at.currentTable() != nullptr;
+    const bool headerCell = inTable && at.currentTable()->cellAt(block.position()).row() == 0;
+
+    // Code reads left to right whatever the answer's language.
+    format.setLayoutDirection(code ? Qt::LeftToRight : direction);
+    if (code) {
+      format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+      // The view does not scroll sideways: long code lines wrap inside their box.
+      format.setNonBreakableLines(false);
+    }
+    if (!block.textList() && format.indent() > 0)
+      format.setIndent(int(std::ceil(textStartOfLevel.value(format.indent(), format.indent() * 24.0))));
+    if (quote > 0) {
+      format.setLeftMargin(0);
+      format.setRightMargin(0);
+      format.setIndent(format.indent() + 16 * (quote - 1));
+    }
+    at.setBlockFormat(format);
+
+    const QFont base = heading >= 1 && heading <= 6 ? style.headings[heading - 1] : style.body;
+    at.setBlockCharFormat(restyled(block.charFormat(), base, headerCell, code, style));
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.isValid())
+        changes.append({fragment.position(), fragment.length(),
+                        restyled(fragment.charFormat(), base, headerCell, code, style)});
+    }
+
+    if (!inTable && (code || quote > 0) && at.currentFrame() == document.rootFrame()) {
+      const int end = block.position() + block.length() - 1;
+      if (!runs.isEmpty() && runs.last().code == code && runs.last().end + 1 == block.position())
+        runs.last().end = end;
+      else
+        runs.append({block.position(), end, code});
+    }
+  }
+  for (const FormatChange &change : std::as_const(changes)) {
+    cursor.setPosition(change.position);
+    cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(change.format);
+  }
+
+  // Tables: a ruled grid in the theme's line colour, with room in every cell. After the
+  // characters: a cell's format is the character format at its start.
+  QList<QTextTable *> tables;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (QTextTable *table = QTextCursor(block).currentTable(); table && !tables.contains(table))
+      tables.append(table);
+  }
+  for (QTextTable *table : std::as_const(tables)) {
+    QTextTableFormat format = table->format();
+    format.setBorder(1);
+    format.setBorderBrush(style.line);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(style.cellPadding);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    format.setMargin(0);
+    format.setLayoutDirection(direction);
+    table->setFormat(format);
+    if (style.rtl)
+      mirrorColumns(table);
+  }
+
+  // Code and quotes go into boxes of their own, from the last so positions stay valid.
+  QList<QTextFrame *> codeBoxes;
+  for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+    QTextFrameFormat box;
+    box.setPadding(run->code ? style.codePadding : 10);
+    // No margins: Qt Quick paints a frame's background over them. The blocks around the
+    // frame keep it apart instead.
+    box.setMargin(0);
+    box.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    box.setBackground(run->code ? style.codeBackground : style.quoteBackground);
+    if (run->code) {
+      box.setBorder(1);
+      box.setBorderBrush(style.line);
+      box.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    }
+    box.setLayoutDirection(run->code ? Qt::LeftToRight : direction);
+    cursor.setPosition(run->start);
+    cursor.setPosition(run->end, QTextCursor::KeepAnchor);
+    QTextFrame *frame = cursor.insertFrame(box);
+    if (run->code)
+      codeBoxes.append(frame);
+  }
+
+  // Spacing: blockSpacing between neighbours, nothing inside table cells and code boxes,
+  // nothing before the first or after the last thing of a frame. QTextDocument keeps an
+  // empty block on each side of a frame, and drops the bottom margin of a block that a
+  // frame follows: so the spacing next to a frame is the height of that empty block, or
+  // the frame's own top margin where there is none (the reader puts none before a table).
+  // Margins of boxes would not do: Qt Quick paints a frame's background over them.
+  const auto frameOf = [](const QTextBlock &block) { return QTextCursor(block).currentFrame(); };
+  const auto isChildOf = [](QTextFrame *child, QTextFrame *frame) { return child && child != frame && child->parentFrame() == frame; };
+  const auto isFiller = [&](const QTextBlock &block) {
+    if (!block.text().isEmpty() || block.textList() || QTextCursor(block).currentTable())
+      return false;
+    QTextFrame *frame = frameOf(block);
+    const QTextBlock next = block.next();
+    const QTextBlock previous = block.previous();
+    return (next.isValid() && isChildOf(frameOf(next), frame)) || (previous.isValid() && isChildOf(frameOf(previous), frame));
+  };
+  // Whether anything of `frame` (its blocks or its child frames) lies before `block`.
+  const auto contentBefore = [&](QTextBlock block, QTextFrame *frame) {
+    for (block = block.previous(); block.isValid(); block = block.previous()) {
+      QTextFrame *at = frameOf(block);
+      if (at != frame && !isChildOf(at, frame))
+        return false;
+      if (!isFiller(block))
+        return true;
+    }
+    return false;
+  };
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextCursor at(block);
+    QTextBlockFormat format = block.blockFormat();
+    QTextFrame *frame = frameOf(block);
+    const bool filler = isFiller(block);
+    const bool inCode = codeBoxes.contains(frame);
+    const QTextBlock next = block.next();
+    bool spaced = false;
+    if (filler) {
+      // The last empty block of a run between two things of this frame.
+      spaced = next.isValid() && !isFiller(next) && (frameOf(next) == frame || isChildOf(frameOf(next), frame)) &&
+               contentBefore(block, frame);
+      format.setLineHeight(spaced ? style.blockSpacing : 0, QTextBlockFormat::FixedHeight);
+    } else {
+      spaced = next.isValid() && frameOf(next) == frame && !isFiller(next) && !at.currentTable() && !inCode;
+      if (next.isValid() && isChildOf(frameOf(next), frame)) {
+        // A frame right after this block, without an empty block between.
+        QTextFrame *following = frameOf(next);
+        while (following->parentFrame() != frame)
+          following = following->parentFrame();
+        QTextFrameFormat followingFormat = following->frameFormat();
+        followingFormat.setTopMargin(style.blockSpacing);
+        following->setFrameFormat(followingFormat);
+      }
+    }
+    format.setTopMargin(0);
+    format.setBottomMargin(spaced && !filler ? style.blockSpacing : 0);
+    if (inCode) {
+      format.setLayoutDirection(Qt::LeftToRight);
+      format.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    } else {
+      format.setLayoutDirection(direction);
+    }
+    at.setBlockFormat(format);
+  }
+  cursor.endEditBlock();
+}
+
+MarkdownDocument::MarkdownDocument(QObject *parent) : QObject(parent) {
+  connect(Theme::instance(), &Theme::colorsChanged, this, &MarkdownDocument::onThemeChanged);
+  connect(Theme::instance(), &Theme::modeChanged, this, &MarkdownDocument::onThemeChanged);
+  connect(&Localization::instance(), &Localization::languageChanged, this, &MarkdownDocument::updateDirection);
+  m_rtl = getDirectionalityOf(m_markdown) == TextDirection::rtl;
+}
+
+void MarkdownDocument::setDocument(QQuickTextDocument *document) {
+  if (m_document == document)
+    return;
+  m_document = document;
+  Q_EMIT documentChanged();
+  rebuild();
+}
+
+void MarkdownDocument::setMarkdown(const QString &markdown) {
+  if (m_markdown == markdown)
+    return;
+  m_markdown = markdown;
+  Q_EMIT markdownChanged();
+  const bool rtl = getDirectionalityOf(m_markdown) == TextDirection::rtl;
+  if (rtl != m_rtl) {
+    m_rtl = rtl;
+    Q_EMIT rtlChanged();
+  }
+  rebuild();
+}
+
+// Only a blank text follows the interface language; any other keeps its own direction.
+void MarkdownDocument::updateDirection() {
+  const bool rtl = getDirectionalityOf(m_markdown) == TextDirection::rtl;
+  if (rtl == m_rtl)
+    return;
+  m_rtl = rtl;
+  Q_EMIT rtlChanged();
+  rebuild();
+}
+
+// The theme moves its colours over 200 ms; the document follows the end point once rather
+// than every frame of the move.
+void MarkdownDocument::onThemeChanged() {
+  const ColorScheme &target = Theme::instance()->targetScheme();
+  if (m_hasScheme && target.dark == m_scheme.dark && target.onSurface == m_scheme.onSurface &&
+      target.outlineVariant == m_scheme.outlineVariant && target.surfaceContainerHighest == m_scheme.surfaceContainerHighest &&
+      target.surfaceContainer == m_scheme.surfaceContainer && target.surfaceContainerHigh == m_scheme.surfaceContainerHigh)
+    return;
+  rebuild();
+}
+
+void MarkdownDocument::rebuild() {
+  if (!m_document || !m_document->textDocument())
+    return;
+  m_scheme = Theme::instance()->targetScheme();
+  m_hasScheme = true;
+  MarkdownStyle style = MarkdownStyle::fromTheme(m_scheme);
+  style.rtl = m_rtl;
+  buildMarkdownDocument(*m_document->textDocument(), m_markdown, style);
+  ++m_revision;
+  Q_EMIT rebuilt();
+}
+
+} // namespace pantrova

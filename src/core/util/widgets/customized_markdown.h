@@ -1,0 +1,86 @@
+#pragma once
+
+// The Markdown answer view's document: GitHub-flavoured Markdown read by Qt's own reader,
+// then restyled with the theme's fonts and colours and the text's own direction.
+
+#include "core/theme/color_scheme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QQuickTextDocument>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+
+class QTextDocument;
+
+namespace pantrova {
+
+struct MarkdownStyle {
+  QFont body;
+  QColor text;
+  std::array<QFont, 6> headings; // h1 .. h6
+  QFont code;
+  QColor codeText;
+  QColor codeBackground;
+  QColor link;
+  QColor line;            // table rules, code box outline
+  QColor quoteBackground;
+  qreal blockSpacing = 20;
+  qreal bulletPadding = 5;
+  qreal cellPadding = 8;
+  qreal codePadding = 12;
+  bool rtl = false;
+
+  // The theme's styles for `scheme` (light or dark as the scheme says).
+  static MarkdownStyle fromTheme(const ColorScheme &scheme);
+};
+
+// Replaces the content of `document` with `markdown`, styled. Separate from the view so
+// tests and the benchmark can run it on a bare QTextDocument.
+void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style);
+
+// Drives the TextEdit inside CustomizedMarkdown.qml: feeds its document and keeps it in step
+// with the theme and, for a blank text, the interface language.
+class MarkdownDocument : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
+  Q_PROPERTY(QString markdown READ markdown WRITE setMarkdown NOTIFY markdownChanged)
+  Q_PROPERTY(bool rtl READ rtl NOTIFY rtlChanged)
+  // How many times the document was rebuilt; tests use it to tell a rebuild from none.
+  Q_PROPERTY(int revision READ revision NOTIFY rebuilt)
+
+public:
+  explicit MarkdownDocument(QObject *parent = nullptr);
+
+  QQuickTextDocument *document() const { return m_document; }
+  void setDocument(QQuickTextDocument *document);
+  QString markdown() const { return m_markdown; }
+  void setMarkdown(const QString &markdown);
+  bool rtl() const { return m_rtl; }
+  int revision() const { return m_revision; }
+
+Q_SIGNALS:
+  void documentChanged();
+  void markdownChanged();
+  void rtlChanged();
+  void rebuilt();
+
+private:
+  void updateDirection();
+  void onThemeChanged();
+  void rebuild();
+
+  QPointer<QQuickTextDocument> m_document;
+  QString m_markdown;
+  bool m_rtl = false;
+  int m_revision = 0;
+  ColorScheme m_scheme;
+  bool m_hasScheme = false;
+};
+
+} // namespace pantrova

@@ -1,0 +1,53 @@
+#include "features/meals/data/services/http_client.h"
+
+#include "core/config/config.h"
+
+#include <QCoroNetworkReply>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringDecoder>
+
+#include <memory>
+
+namespace pantrova {
+
+QString HttpReply::text() const {
+  QByteArray charset;
+  for (const QByteArray &parameter : contentType.split(';')) {
+    const QByteArray trimmed = parameter.trimmed();
+    if (trimmed.toLower().startsWith("charset="))
+      charset = trimmed.mid(8).trimmed().replace('"', QByteArray());
+  }
+  if (!charset.isEmpty()) {
+    QStringDecoder decoder(charset.constData());
+    if (decoder.isValid())
+      return decoder.decode(body);
+  }
+  return QString::fromUtf8(body);
+}
+
+QCoro::Task<HttpReply> sendHttpRequest(QNetworkRequest request, QByteArray verb, QByteArray body) {
+  request.setTransferTimeout(Config::transferTimeoutSeconds() * 1000);
+  QNetworkAccessManager client;
+  std::unique_ptr<QNetworkReply> reply(client.sendCustomRequest(request, verb, body));
+  co_await qCoro(reply.get()).waitForFinished();
+
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  // Codes below 200 are connection and proxy failures; a timeout after the headers
+  // arrived is one of them and leaves only part of the body.
+  const QNetworkReply::NetworkError error = reply->error();
+  if (!status.isValid() || (error != QNetworkReply::NoError && error < 200)) {
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    throw TransportError(std::string("No answer from the server (") + (name ? name : "UnknownNetworkError") + ")");
+  }
+  HttpReply result;
+  result.status = status.toInt();
+  result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+  if (result.contentType.isEmpty())
+    result.contentType = reply->rawHeader("Content-Type");
+  result.body = reply->readAll();
+  co_return result;
+}
+
+} // namespace pantrova

@@ -1,0 +1,237 @@
+#include "features/meals/data/services/meals_service.h"
+
+#include "core/config/config.h"
+#include "core/error/exceptions_without_message.h"
+#include "core/util/functions/string_manipulations_and_search.h"
+#include "features/meals/data/models/json_access.h"
+#include "features/meals/data/services/http_client.h"
+
+#include <algorithm>
+#include <string>
+
+namespace pantrova {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The few-shot conversation that makes the model answer in our JSON shape. The texts go out
+// exactly as they are, flaws included: the example answer is not valid JSON (a missing
+// quote after "Short grain rice") and one step has a double space. Changing a character
+// changes what the model was tuned against.
+constexpr char instructionText[] =
+    "Act as a Chef with 30 years of experience in the field. Please give me The ingredients and steps to make a meal.\n"
+    "I will ask you to make a meal in any language, answer me in that language.\n"
+    "give the result in \"Json format\" only with no extra text.\n"
+    "\n"
+    "the result Json should be in the following format\n"
+    "\n"
+    "```\n"
+    "{\n"
+    "  \"recipe\": {\n"
+    "    \"name\": \"full recipe name\",\n"
+    "    \"name_in_english\": \"name of the meal in English\",\n"
+    "    \"language\": \"language code '2 letters code' of the result\",\n"
+    "    \"cuisine\": \"country of this cuisine\",\n"
+    "    \"duration_in_minutes\": the time to make this meal in minutes,\n"
+    "    \"complexity\": \"the complexity of this meal [simple, challenging, or hard]\",\n"
+    "    \"affordability\": \"the affordability of this meal [affordable, pricey, luxurious]\",\n"
+    "    \"ingredients\": [      {\n"
+    "        \"name\": \"ingredient 1\",\n"
+    "        \"quantity\": \"ingredient 1 quantity\",\n"
+    "        \"name_in_english\": \"name of the ingredient 1 in English\"\n"
+    "      },\n"
+    "        {\n"
+    "        \"name\": \"ingredient 2\",\n"
+    "        \"quantity\": \"ingredient 2 quantity\",\n"
+    "\t\"name_in_english\": \"name of the ingredient 2 in English\"\n"
+    "      },\n"
+    "       {\n"
+    "        \"name\": \"ingredient 3\",\n"
+    "        \"quantity\": \"ingredient 3 quantity\",\n"
+    "\t\"name_in_english\": \"name of the ingredient 3 in English\"\n"
+    "      },\n"
+    "        {\n"
+    "        \"name\": \"ingredient 4\",\n"
+    "        \"quantity\": \"ingredient 4 quantity\",\n"
+    "\t\"name_in_english\": \"name of the ingredient 4 in English\"\n"
+    "      },\n"
+    "      etc...\n"
+    "    ],\n"
+    "    \"instructions\": [\n"
+    "     \"step 1\",         \"step 2\",         \"step 3\",     \"step 4\",     etc...\n"
+    "    ]\n"
+    "  }\n"
+    "}\n"
+    "```";
+
+constexpr char acceptanceText[] =
+    "Sure, I'd be happy to help you with a recipe! Please specify the type of meal you'd like me to provide a recipe for, and I will answer in your given language.";
+
+constexpr char exampleRequest[] = "كشري";
+
+constexpr char exampleAnswer[] =
+    "```\n"
+    "{\n"
+    "  \"recipe\": {\n"
+    "    \"name\": \"كشري\",\n"
+    "    \"name_in_english\": \"Koushari\",\n"
+    "    \"language\": \"ar\",\n"
+    "    \"cuisine\": \"مصري\",\n"
+    "    \"duration_in_minutes\": 30,\n"
+    "    \"complexity\": \"سهل\",\n"
+    "    \"affordability\": \"بسعر معقول\",\n"
+    "    \"ingredients\": [\n"
+    "      {\n"
+    "        \"name\": \"عدس بني\",\n"
+    "        \"quantity\": \"1 كوب\",\n"
+    "\t\"name_in_english\": \"Brown lentils\"\n"
+    "      },\n"
+    "      {\n"
+    "        \"name\": \"أرز قصير الحبة\",\n"
+    "        \"quantity\": \"1 كوب\",\n"
+    "\t\"name_in_english\": \"Short grain rice\n"
+    "      },\n"
+    "      {\n"
+    "        \"name\": \"مكرونة شعيرية\",\n"
+    "        \"quantity\": \"1 كوب\",\n"
+    "\t\"name_in_english\": \"Vermicelli pasta\"\n"
+    "      },\n"
+    "      {\n"
+    "        \"name\": \"حمص منقوع ومنظف\",\n"
+    "        \"quantity\": \"نصف كوب\",\n"
+    "\t\"name_in_english\": \"chickpeas\"\n"
+    "      },\n"
+    "      {\n"
+    "        \"name\": \"شعيرية محمصة\",\n"
+    "        \"quantity\": \"نصف كوب\",\n"
+    "\t\"name_in_english\": \"Roasted vermicelli\"\n"
+    "      },\n"
+    "      {\n"
+    "        \"name\": \"صلصة طماطم\",\n"
+    "        \"quantity\": \"ملعقة كبيرة\",\n"
+    "\t\"name_in_english\": \"tomato sauce\"\n"
+    "      },\n"
+    "      {\n"
+    "        \"name\": \"معجون طماطم\",\n"
+    "        \"quantity\": \"ملعقة كبيرة\",\n"
+    "\t\"name_in_english\": \"Tomato paste\"\n"
+    "      },\n"
+    "      {\n"
+    "        \"name\": \"كمون\",\n"
+    "        \"quantity\": \"ملعقة صغيرة\",\n"
+    "\t\"name_in_english\": \"cumin\"\n"
+    "      }\n"
+    "    ],\n"
+    "    \"instructions\": [\n"
+    "      \"اغسل العدس والأرز والمكرونة والشعيرية بشكل منفصل.\",\n"
+    "       \"في قدر كبير، ضع العدس والماء واتركه يغلي على نار متوسطة لمدة 20 دقيقة.\",\n"
+    "       \"أضف الأرز وقلّب واتركه يغلي لمدة 10 دقائق.\",\n"
+    "       \"أضف المكرونة والشعيرية وقلّب واتركه يغلي لمدة 10 دقائق إضافية.\",\n"
+    "       \"في قدر منفصل، ضع الحمص والماء واتركه يغلي على نار متوسطة لمدة 30  دقيقة.\",\n"
+    "       \"أضف الصلصة ومعجون الطماطم والكمون والكزبرة والفلفل والملح إلى قدر العدس والأرز والمكرونة والشعيرية.\",\n"
+    "       \"قلّب المزيج واتركه يغلي على نار خفيفة لمدة 10 دقائق.\",\n"
+    "       \"صفي الحمص من الماء وأضفه إلى قدر العدس والأرز والمكرونة والشعيرية.\",\n"
+    "       \"قلّب المزيج واتركه يغلي على نار خفيفة لمدة 5 دقائق إضافية.\",\n"
+    "       \"اسكب الكشري في أطباق التقديم وزينه بالبصل المحمر والثومية والليمون.\"\n"
+    "      ]\n"
+    "  }\n"
+    "}\n"
+    "```";
+
+Json turn(const char *role, const std::string &text) {
+  Json t = Json::object();
+  t["role"] = role;
+  t["parts"] = Json::array({Json::object({{"text", text}})});
+  return t;
+}
+
+} // namespace
+
+QByteArray MealsGeminiProVisionImpl::requestBody(const QString &mealName) {
+  Json body = Json::object();
+  body["contents"] = Json::array({
+      turn("user", instructionText),
+      turn("model", acceptanceText),
+      turn("user", exampleRequest),
+      turn("model", exampleAnswer),
+      turn("user", mealName.toStdString()),
+  });
+  Json config = Json::object();
+  config["temperature"] = 0.9;
+  config["topK"] = 1;
+  config["topP"] = 1;
+  config["maxOutputTokens"] = 2048;
+  config["stopSequences"] = Json::array();
+  body["generationConfig"] = std::move(config);
+  Json safety = Json::array();
+  for (const char *category : {"HARM_CATEGORY_HARASSMENT", "HARM_CATEGORY_HATE_SPEECH",
+                               "HARM_CATEGORY_SEXUALLY_EXPLICIT", "HARM_CATEGORY_DANGEROUS_CONTENT"}) {
+    Json setting = Json::object();
+    setting["category"] = category;
+    setting["threshold"] = "BLOCK_MEDIUM_AND_ABOVE";
+    safety.push_back(std::move(setting));
+  }
+  body["safetySettings"] = std::move(safety);
+  // A name with a lone surrogate is still sent; the replacement character stands for it.
+  const std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QUrl MealsGeminiProVisionImpl::requestUrl() {
+  QString base = Config::geminiBaseUrl().toString(QUrl::FullyEncoded);
+  while (base.endsWith(QLatin1Char('/')))
+    base.chop(1);
+  QUrl url(base + QStringLiteral("/v1beta/models/") + Config::textModel() + QStringLiteral(":generateContent"));
+  url.setQuery(QStringLiteral("key=") + QString::fromLatin1(QUrl::toPercentEncoding(Config::geminiApiKey())),
+               QUrl::StrictMode);
+  return url;
+}
+
+Meal MealsGeminiProVisionImpl::mealFromAnswer(const QString &answer) {
+  const auto runs = patternMatcher(answer, PatternSets::recipe(), PatternSets::recipeTypes());
+  const auto code = std::find_if(runs.begin(), runs.end(),
+                                 [](const auto &run) { return run.type == QLatin1String("code"); });
+  if (code == runs.end())
+    throw std::runtime_error("the answer has no fenced block");
+
+  // The first line is the opening fence (with any language tag), the last one ends with the
+  // closing fence; what lies between is the JSON.
+  QStringList lines = code->text.split(QLatin1Char('\n'));
+  if (lines.size() < 2)
+    throw std::runtime_error("the fenced block has no lines between its fences");
+  lines.removeFirst();
+  lines.removeLast();
+  const QByteArray inner = lines.join(QLatin1Char('\n')).toUtf8();
+  const Json parsed = Json::parse(inner.begin(), inner.end());
+  if (!parsed.is_object())
+    throw JsonTypeError("type error: the fenced block is not a map");
+  return Meal::fromJson(json_access::requiredObject(parsed, "recipe"));
+}
+
+Meal MealsGeminiProVisionImpl::mealFromReplyBody(const QString &body) {
+  using namespace json_access;
+  const QByteArray utf8 = body.toUtf8();
+  const Json reply = Json::parse(utf8.begin(), utf8.end());
+  if (!reply.is_object())
+    throw JsonTypeError("type error: the reply is not a map");
+  const auto candidates = reply.find("candidates");
+  if (candidates == reply.end() || candidates->is_null())
+    throw FilterException();
+  const Json &text = member(element(member(member(element(*candidates, 0), "content"), "parts"), 0), "text");
+  if (!text.is_string())
+    throw JsonTypeError("type error: the answer text is not a string");
+  return mealFromAnswer(toQString(text));
+}
+
+QCoro::Task<Meal> MealsGeminiProVisionImpl::getMealInfo(QString mealName) {
+  QNetworkRequest request(requestUrl());
+  // What a text body gets from most HTTP clients; the server reads the charset.
+  request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+  const HttpReply reply = co_await sendHttpRequest(std::move(request), "POST", requestBody(mealName));
+  if (reply.status != 200)
+    throw ServerException();
+  co_return mealFromReplyBody(reply.text());
+}
+
+} // namespace pantrova

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <functional>
+
+namespace pantrova::testing {
+
+// A small HTTP/1.1 server on 127.0.0.1 for tests: it parses each request (headers and a
+// Content-Length body), records it, and answers with what the handler returns. Answers can
+// be delayed, dropped (the connection is closed unanswered), stalled (never answered) or
+// held until a number of requests are in flight at the same time.
+class FakeHttpServer : public QObject {
+  Q_OBJECT
+
+public:
+  struct Request {
+    QByteArray method;
+    QByteArray target; // the raw request target: path and query exactly as sent
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    qint64 receivedAtMs = 0; // since the server started
+
+    QByteArray header(const QByteArray &name) const; // case-insensitive; first match
+    QByteArray path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
+    QByteArray query() const { return target.indexOf('?') < 0 ? QByteArray() : target.mid(target.indexOf('?') + 1); }
+  };
+
+  struct Response {
+    enum class Kind { Answer, Drop, Stall };
+    Kind kind = Kind::Answer;
+    int status = 200;
+    QByteArray contentType = "text/plain; charset=utf-8";
+    QByteArray body;
+    int delayMs = 0;
+
+    static Response json(QByteArray body, int status = 200);
+    static Response html(QByteArray body, int status = 200);
+    static Response drop() { return Response{Kind::Drop, 0, {}, {}, 0}; }
+    static Response stall() { return Response{Kind::Stall, 0, {}, {}, 0}; }
+  };
+
+  using Handler = std::function<Response(const Request &)>;
+
+  explicit FakeHttpServer(QObject *parent = nullptr);
+  ~FakeHttpServer() override;
+
+  // Listens on 127.0.0.1 at a free port; false if that failed.
+  bool start();
+  quint16 port() const { return m_server.serverPort(); }
+  QUrl baseUrl() const; // "http://127.0.0.1:<port>"
+
+  void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+  // Answers are held back until `count` requests are in flight together (or `timeoutMs`
+  // passes), then all are released; shows that callers put them on the wire at once.
+  void holdUntilInFlight(int count, int timeoutMs = 5000);
+
+  const QList<Request> &requests() const { return m_requests; }
+  int requestCount() const { return int(m_requests.size()); }
+  int inFlight() const { return m_inFlight; }
+  int maxInFlight() const { return m_maxInFlight; }
+  void clear();
+
+Q_SIGNALS:
+  void requestReceived();
+
+private:
+  struct Pending {
+    QPointer<QTcpSocket> socket;
+    Response response;
+  };
+
+  void onNewConnection();
+  void onReadyRead(QTcpSocket *socket);
+  void dispatch(QTcpSocket *socket, Request request);
+  void answer(const QPointer<QTcpSocket> &socket, const Response &response);
+  void releaseHeld();
+  void settle(QTcpSocket *socket);
+
+  QTcpServer m_server;
+  QElapsedTimer m_clock;
+  Handler m_handler;
+  QList<Request> m_requests;
+  int m_inFlight = 0;
+  int m_maxInFlight = 0;
+  int m_holdCount = 0;
+  QList<Pending> m_held;
+  QHash<QTcpSocket *, QByteArray> m_buffers;
+  QSet<QTcpSocket *> m_awaitingAnswer; // counted in m_inFlight
+};
+
+} // namespace pantrova::testing
+
+Q_DECLARE_METATYPE(pantrova::testing::FakeHttpServer::Response)

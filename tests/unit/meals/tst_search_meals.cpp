@@ -1,0 +1,184 @@
+// The meals view model and the search state holder end to end on the fakes: connectivity
+// first, the recipe, then every picture at once, and the messages in the current language.
+
+#include "core/error/error_exceptions_with_message.h"
+#include "features/meals/data/services/food_image_service.h"
+#include "features/meals/data/services/meals_service.h"
+#include "features/meals/viewmodels/meals_viewmodel.h"
+#include "features/meals/views/providers/search_meals.h"
+#include "l10n/localization.h"
+#include "meals_test_support.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace pantrova;
+using namespace pantrova::testing;
+
+class TestSearchMeals : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  FakeGemini m_gemini;
+  FakeWikipedia m_english;
+  FakeWikipedia m_arabic;
+  bool m_offline = false;
+  int m_probes = 0;
+
+  std::unique_ptr<SearchMeals> makeSearchMeals() {
+    auto isNotConnected = [this]() -> QCoro::Task<bool> {
+      ++m_probes;
+      co_return m_offline;
+    };
+    return std::make_unique<SearchMeals>(std::make_shared<MealsViewModelImpl>(
+        std::make_shared<MealsGeminiProVisionImpl>(), std::make_shared<FoodImageWikipediaScrapingImpl>(),
+        isNotConnected));
+  }
+
+  static void setLanguage(const char *code) { Localization::instance().setLanguage(QString::fromLatin1(code)); }
+
+private Q_SLOTS:
+  void initTestCase() {
+    isolateSettings(m_dir);
+    QVERIFY(m_gemini.start() && m_english.start() && m_arabic.start());
+    pointAt(m_gemini);
+    pointAt(m_english, m_arabic);
+  }
+
+  void init() {
+    setLanguage("en");
+    m_offline = false;
+    m_probes = 0;
+    m_gemini.clear();
+    m_english.clear();
+    m_arabic.clear();
+    m_english.resetPages();
+    m_arabic.resetPages();
+    m_gemini.setAnswer(QString::fromUtf8(FakeGemini::fixture(QStringLiteral("meals/answer_chicken_curry.md"))));
+  }
+
+  void offline_data() {
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("en") << QByteArray("en") << QStringLiteral("You are currently offline");
+    QTest::newRow("ar") << QByteArray("ar") << QStringLiteral("أنت غير متصل بالانترنت");
+  }
+
+  void offline() {
+    QFETCH(QByteArray, language);
+    QFETCH(QString, message);
+    setLanguage(language.constData());
+    m_offline = true;
+    auto searchMeals = makeSearchMeals();
+    try {
+      await(searchMeals->searchMeal(QStringLiteral("Chicken Curry")));
+      QFAIL("a recipe came while offline");
+    } catch (const ErrorMessage &error) {
+      QCOMPARE(error.message(), message);
+    }
+    QCOMPARE(m_probes, 1);
+    QCOMPARE(m_gemini.requestCount(), 0);
+    QCOMPARE(m_english.requestCount() + m_arabic.requestCount(), 0);
+  }
+
+  // The message is chosen when the failure arrives, not when the search started.
+  void languageSwitchDuringRequest_data() {
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<FakeHttpServer::Response>("reply");
+    QTest::addColumn<QString>("message");
+    auto filtered = FakeHttpServer::Response::json(R"({"promptFeedback": {"blockReason": "SAFETY"}})");
+    filtered.delayMs = 300;
+    auto broken = FakeHttpServer::Response::json("{\"candidates\": []}");
+    broken.delayMs = 300;
+    QTest::newRow("filtered, en → ar") << QByteArray("en") << QByteArray("ar") << filtered
+                                       << QStringLiteral("عذرًا، لا توجد نتائج لبحثك، تم تصفية النتيجة.");
+    QTest::newRow("filtered, ar → en")
+        << QByteArray("ar") << QByteArray("en") << filtered
+        << QStringLiteral("Sorry, there is no result for your search, the result has been filtered.");
+    QTest::newRow("unparsable, en → ar") << QByteArray("en") << QByteArray("ar") << broken
+                                         << QStringLiteral("حدث خطأ غير متوقع.");
+  }
+
+  void languageSwitchDuringRequest() {
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(FakeHttpServer::Response, reply);
+    QFETCH(QString, message);
+    m_gemini.setReply(reply);
+    setLanguage(from.constData());
+    connect(&m_gemini, &FakeHttpServer::requestReceived, this, [to] { setLanguage(to.constData()); },
+            Qt::SingleShotConnection);
+    auto searchMeals = makeSearchMeals();
+    try {
+      await(searchMeals->searchMeal(QStringLiteral("Chicken Curry")));
+      QFAIL("a recipe came from a failing reply");
+    } catch (const ErrorMessage &error) {
+      QCOMPARE(error.message(), message);
+    }
+  }
+
+  // Eight ingredients: nine lookups, all on the wire together; each answer lands on the
+  // picture it was asked for, the meal's at 1024 pixels, the ingredients' at 120.
+  void picturesAllAtOnce() {
+    const QStringList names{QStringLiteral("Chicken Curry"), QStringLiteral("Chicken thighs"), QStringLiteral("Onion"),
+                            QStringLiteral("Garlic"), QStringLiteral("Ginger"), QStringLiteral("Tomato"),
+                            QStringLiteral("Curry powder"), QStringLiteral("Coconut milk"), QStringLiteral("Coriander")};
+    for (qsizetype k = 0; k < names.size(); ++k)
+      m_english.setPage(QString(names.at(k)).replace(QLatin1Char(' '), QLatin1Char('+')).toUtf8(),
+                        FakeHttpServer::Response::html(
+                            FakeWikipedia::pageWithThumbnail("//pics/" + QByteArray::number(k) + "/120px-p.jpg")));
+    m_english.holdUntilInFlight(int(names.size()));
+
+    auto searchMeals = makeSearchMeals();
+    const Meal meal = await(searchMeals->searchMeal(QStringLiteral("Chicken Curry")));
+    QCOMPARE(m_english.requestCount(), 9);
+    QCOMPARE(m_english.maxInFlight(), 9);
+    QCOMPARE(meal.imageUrl(), QStringLiteral("https://pics/0/1024px-p.jpg"));
+    QCOMPARE(meal.ingredients().size(), 8);
+    for (qsizetype k = 0; k < 8; ++k) {
+      QCOMPARE(meal.ingredients().at(k).imageUrl(), QStringLiteral("https://pics/%1/120px-p.jpg").arg(k + 1));
+      QVERIFY(!meal.ingredients().at(k).name().isEmpty());
+    }
+    QCOMPARE(meal.name(), QStringLiteral("Chicken Curry"));
+    QVERIFY(meal.categories().isEmpty());
+  }
+
+  void noIngredientsOneLookup() {
+    m_gemini.setAnswer(QStringLiteral("```\n{\"recipe\": {\"name\": \"Water\", \"name_in_english\": \"Water\", "
+                                      "\"language\": \"en\", \"duration_in_minutes\": 1, \"complexity\": \"simple\", "
+                                      "\"affordability\": \"affordable\", \"ingredients\": [], "
+                                      "\"instructions\": []}}\n```"));
+    m_english.setPage("Water", FakeHttpServer::Response::html(FakeWikipedia::pageWithThumbnail("//w/120px-w.jpg")));
+    auto searchMeals = makeSearchMeals();
+    const Meal meal = await(searchMeals->searchMeal(QStringLiteral("Water")));
+    QCOMPARE(m_english.requestCount(), 1);
+    QCOMPARE(meal.imageUrl(), QStringLiteral("https://w/1024px-w.jpg"));
+  }
+
+  // Picture failures do not fail the recipe: each picture holds a text that does not load.
+  void pictureFailuresAreAbsorbed() {
+    m_english.setDefaultPage(FakeHttpServer::Response::drop());
+    auto searchMeals = makeSearchMeals();
+    const Meal meal = await(searchMeals->searchMeal(QStringLiteral("Chicken Curry")));
+    QCOMPARE(meal.ingredients().size(), 8);
+    QVERIFY(!meal.imageUrl().startsWith(QLatin1String("https:")));
+    for (const Ingredient &ingredient : meal.ingredients())
+      QVERIFY(!ingredient.imageUrl().startsWith(QLatin1String("https:")));
+  }
+
+  // An Arabic dish comes back as an Arabic recipe; its pictures are looked up by the
+  // English names the model gave, so on the English edition.
+  void arabicDish() {
+    m_gemini.setAnswer(QString::fromUtf8(FakeGemini::fixture(QStringLiteral("meals/answer_koshari.md"))));
+    auto searchMeals = makeSearchMeals();
+    const Meal meal = await(searchMeals->searchMeal(QStringLiteral("كشري")));
+    QCOMPARE(meal.language(), QStringLiteral("ar"));
+    QCOMPARE(meal.name(), QStringLiteral("كشري مصري"));
+    QCOMPARE(m_english.requestCount(), 4);
+    QCOMPARE(m_arabic.requestCount(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestSearchMeals)
+#include "tst_search_meals.moc"
