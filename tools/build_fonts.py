@@ -32,7 +32,7 @@ ICON_FONT = "material-symbols/material-symbols-rounded.woff2"
 # The same renaming MaterialIcon.qml applies to Material Design icon names.
 ALIASES = {"home_filled": "home", "arrow_back_ios_rounded": "arrow_back_ios_new"}
 SUFFIX = re.compile(r"_(outlined|rounded|sharp|filled)$")
-NAME_IN_QML = re.compile(r'\b(?:name|icon)\s*:\s*"([a-z0-9_]+)"')
+NAME_IN_QML = re.compile(r'\b(?:name|icon|iconName)\s*:\s*"([a-z0-9_]+)"')
 
 
 def ligature(name):
