@@ -15,6 +15,7 @@
 #include <QCoro/QCoroTask>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -131,11 +132,34 @@ int runSelfTest(QQmlApplicationEngine &engine) {
   int checked = 0;
   while (it.hasNext()) {
     const QString path = it.next();
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc") + path));
     ++checked;
-    if (component.isError()) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    std::unique_ptr<QQmlComponent> component;
+    if (file.readAll().contains("pragma Singleton")) {
+      // A singleton cannot be a component of its own: load it through its module instead.
+      const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts); // ":", "Pantrova", module, ...
+      const QString module = parts.value(1) + QLatin1Char('.') + parts.value(2);
+      const QString name = QFileInfo(path).completeBaseName();
+      component = std::make_unique<QQmlComponent>(&engine);
+      component->setData(QStringLiteral("import QtQml\nimport %1\nQtObject { property var probe: %2 }\n")
+                             .arg(module, name)
+                             .toUtf8(),
+                         QUrl(QStringLiteral("qrc") + path + QStringLiteral(".probe.qml")));
+      std::unique_ptr<QObject> probe(component->create());
+      if (!probe || !probe->property("probe").value<QObject *>()) {
+        std::fprintf(stderr, "%s: singleton could not be created\n", qPrintable(path));
+        ++failures;
+        for (const QQmlError &error : component->errors())
+          std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        continue;
+      }
+    } else {
+      component = std::make_unique<QQmlComponent>(&engine, QUrl(QStringLiteral("qrc") + path));
+    }
+    if (component->isError()) {
       ++failures;
-      for (const QQmlError &error : component.errors())
+      for (const QQmlError &error : component->errors())
         std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
     }
   }
