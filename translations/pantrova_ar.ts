@@ -28,11 +28,11 @@
         <name>Builders</name>
         <message>
             <source>Pick a picture</source>
-            <translation type="unfinished" />
+            <translation>اختر صورة</translation>
         </message>
         <message>
             <source>Images</source>
-            <translation type="unfinished" />
+            <translation>الصور</translation>
         </message>
     </context>
     <context>
@@ -61,7 +61,7 @@
         <name>CustomBackButton</name>
         <message>
             <source>Back</source>
-            <translation type="unfinished">رجوع</translation>
+            <translation>رجوع</translation>
         </message>
     </context>
     <context>

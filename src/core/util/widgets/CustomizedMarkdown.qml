@@ -45,4 +45,7 @@ Item {
         document: edit.textDocument
         markdown: root.text
     }
+
+    // After every child is complete, so the TextEdit no longer resets its document.
+    Component.onCompleted: markdown.attach()
 }

@@ -299,6 +299,17 @@ void buildMarkdownDocument(QTextDocument &document, const QString &markdown, con
       // The last empty block of a run between two things of this frame.
       spaced = next.isValid() && !isFiller(next) && (frameOf(next) == frame || isChildOf(frameOf(next), frame)) &&
                contentBefore(block, frame);
+      // After a table Qt lays this block out beside the table's last row, so its height
+      // counts for nothing there: the table's bottom margin keeps the distance instead.
+      QTextTable *tableBefore = block.previous().isValid() ? QTextCursor(block.previous()).currentTable() : nullptr;
+      while (tableBefore && tableBefore->parentFrame() != frame)
+        tableBefore = qobject_cast<QTextTable *>(tableBefore->parentFrame());
+      if (tableBefore) {
+        QTextTableFormat tableFormat = tableBefore->format();
+        tableFormat.setBottomMargin(spaced ? style.blockSpacing : 0);
+        tableBefore->setFormat(tableFormat);
+        spaced = false;
+      }
       format.setLineHeight(spaced ? style.blockSpacing : 0, QTextBlockFormat::FixedHeight);
     } else {
       spaced = next.isValid() && frameOf(next) == frame && !isFiller(next) && !at.currentTable() && !inCode;
@@ -374,8 +385,13 @@ void MarkdownDocument::onThemeChanged() {
   rebuild();
 }
 
+void MarkdownDocument::attach() {
+  m_attached = true;
+  rebuild();
+}
+
 void MarkdownDocument::rebuild() {
-  if (!m_document || !m_document->textDocument())
+  if (!m_attached || !m_document || !m_document->textDocument())
     return;
   m_scheme = Theme::instance()->targetScheme();
   m_hasScheme = true;

@@ -57,6 +57,10 @@ class MarkdownDocument : public QObject {
 public:
   explicit MarkdownDocument(QObject *parent = nullptr);
 
+  // Starts filling the document. Called once the TextEdit is complete: completing itself,
+  // it replaces its document's content with its own (empty) text.
+  Q_INVOKABLE void attach();
+
   QQuickTextDocument *document() const { return m_document; }
   void setDocument(QQuickTextDocument *document);
   QString markdown() const { return m_markdown; }
@@ -79,6 +83,7 @@ private:
   QString m_markdown;
   bool m_rtl = false;
   int m_revision = 0;
+  bool m_attached = false;
   ColorScheme m_scheme;
   bool m_hasScheme = false;
 };

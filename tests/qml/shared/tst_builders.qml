@@ -1,0 +1,320 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pantrova.Core
+import Pantrova.Builders
+import Pantrova.Widgets
+import Pantrova.Home
+import Pantrova.App
+
+// The helpers screens call, driven in the real shell window.
+TestCase {
+    id: testCase
+    name: "Builders"
+    when: windowShown
+
+    Component {
+        id: appComponent
+        App {}
+    }
+
+    Component {
+        id: narrowWindow
+        Window {
+            width: 200
+            height: 400
+            visible: true
+            property alias spot: spot
+            Item { id: spot; anchors.fill: parent }
+        }
+    }
+
+    Component {
+        id: plainPage
+        Rectangle {
+            objectName: "slidPage"
+            color: "tomato"
+        }
+    }
+
+    function openApp() {
+        const app = createTemporaryObject(appComponent, null, { width: 1000, height: 760 })
+        verify(app !== null)
+        waitForRendering(app.contentItem)
+        return app
+    }
+
+    function init() {
+        GeneralSettings.setLanguage(false)
+    }
+
+    function cleanup() {
+        GeneralSettings.resetGeneralSettings()
+    }
+
+    // Whether Qt's own file dialog (used where the desktop offers none, as offscreen) can load.
+    function fileDialogAvailable() {
+        try {
+            Qt.createQmlObject("import Qt.labs.folderlistmodel; FolderListModel {}", testCase).destroy()
+            return true
+        } catch (e) {
+            return false
+        }
+    }
+
+    // ---- snack bar ------------------------------------------------------------------
+
+    function test_snackBarSizeAndPlace_data() {
+        return [
+            { tag: "5 characters", text: "Saved", width: 100 },
+            { tag: "20 characters", text: "Added to favourites.", width: 170 },
+            { tag: "100 characters", text: "x".repeat(100), width: 300 },
+            // UTF-16 units, as the text's length is counted: 12 Arabic letters and an emoji.
+            { tag: "Arabic and emoji", text: "تمت الإضافة!🍲", width: 119 }
+        ]
+    }
+
+    function test_snackBarSizeAndPlace(data) {
+        const app = openApp()
+        const bar = Builders.showCustomSnackBar(data.text, app.contentItem)
+        verify(bar !== null)
+        tryCompare(bar, "opened", true)
+        compare(bar.width, data.width)
+        compare(bar.x, (1000 - data.width) / 2)
+        // Bottom margin (H − 50) / 2 from the window's bottom edge.
+        compare(bar.y + bar.height, 760 - (760 - 50) / 2)
+        compare(bar.duration, 4000)
+        const label = findChild(bar.contentItem.parent, "snackBarText") || bar.contentItem
+        compare(label.text, data.text)
+        compare(label.color, Qt.color("black"))
+        compare(bar.background.color, Qt.color("#E6E0E0E0"))
+        compare(bar.background.radius, 17)
+        // Clicking it does not dismiss it.
+        mouseClick(app.contentItem, 500, bar.y + bar.height / 2)
+        verify(bar.opened)
+    }
+
+    function test_snackBarOnANarrowWindowStaysWhole() {
+        const win = createTemporaryObject(narrowWindow, testCase)
+        waitForRendering(win.contentItem)
+        const bar = Builders.showCustomSnackBar("x".repeat(100), win.spot)
+        tryCompare(bar, "opened", true)
+        compare(bar.width, 200)
+        compare(bar.x, 0)
+        verify(bar.height > 24 + 20, "the text wraps instead of being cut")
+        bar.dismissNow()
+    }
+
+    function test_secondSnackBarReplacesTheFirst() {
+        const app = openApp()
+        const first = Builders.showCustomSnackBar("First message", app)
+        tryCompare(first, "opened", true)
+        wait(1500)
+        let firstClosed = false
+        first.closed.connect(() => firstClosed = true)
+        const second = Builders.showCustomSnackBar("First message", app.contentItem)
+        // Gone at once, without waiting for its fade.
+        verify(firstClosed)
+        verify(second !== first)
+        compare(Builders.snackBarOf(app.contentItem), second)
+        // Past the moment the first would have left, the second still shows...
+        wait(3000)
+        verify(second.visible)
+        // ...and it leaves after its own 4 seconds.
+        tryVerify(() => Builders.snackBarOf(app) === null, 1500)
+    }
+
+    // ---- warning dialog -------------------------------------------------------------
+
+    function openDialog(app, actions) {
+        const state = { settled: false, value: "unset" }
+        Builders.showCustomAlretDialog(app.contentItem, "Delete?", "- It goes for good.\n- Really.",
+                                       dialog => actions).then(value => {
+            state.settled = true
+            state.value = value
+        })
+        const dialog = Builders.lastDialog
+        verify(dialog !== null)
+        tryCompare(dialog, "opened", true)
+        return { dialog: dialog, state: state }
+    }
+
+    function test_dialogActionsAlignment_data() {
+        return [
+            { tag: "one action: equal space around it", count: 1 },
+            { tag: "two actions: at the end", count: 2 },
+            { tag: "three actions: equal space around each", count: 3 }
+        ]
+    }
+
+    function test_dialogActionsAlignment(data) {
+        const app = openApp()
+        const actions = []
+        for (let i = 0; i < data.count; ++i)
+            actions.push({ text: "Action " + i, value: i, objectName: "action" + i })
+        const opened = openDialog(app, actions)
+        const bar = opened.dialog.actionBar
+        const items = []
+        for (let i = 0; i < data.count; ++i)
+            items.push(findChild(bar, "action" + i))
+        tryVerify(() => items[0].width > 0)
+        verify(!bar.stacked)
+        if (data.count === 2) {
+            compare(items[1].x + items[1].width, bar.width)
+            compare(items[1].x - (items[0].x + items[0].width), bar.spacing)
+        } else {
+            // spaceAround: half a gap at each edge, a full gap (plus spacing) between.
+            const edgeStart = items[0].x
+            const edgeEnd = bar.width - (items[data.count - 1].x + items[data.count - 1].width)
+            fuzzyCompare(edgeStart, edgeEnd, 0.5)
+            verify(edgeStart > 20)
+            for (let i = 1; i < data.count; ++i)
+                fuzzyCompare(items[i].x - (items[i - 1].x + items[i - 1].width), 2 * edgeStart + bar.spacing, 0.5)
+        }
+        mouseClick(items[data.count - 1])
+        tryVerify(() => opened.state.settled)
+        compare(opened.state.value, data.count - 1)
+    }
+
+    function test_dialogActionsStackWhenTheyDoNotFit() {
+        const app = openApp()
+        const label = "A rather long action label"
+        const opened = openDialog(app, [{ text: label, value: 1, objectName: "a" }, { text: label, value: 2, objectName: "b" },
+                                        { text: label, value: 3, objectName: "c" }])
+        const bar = opened.dialog.actionBar
+        tryVerify(() => bar.stacked)
+        const a = findChild(bar, "a"), b = findChild(bar, "b")
+        verify(b.y >= a.y + a.height)
+        fuzzyCompare(a.x + a.width / 2, bar.width / 2, 0.5)
+        opened.dialog.closeWith(false)
+        tryVerify(() => opened.state.settled)
+        compare(opened.state.value, false)
+    }
+
+    function test_dialogOutsideTapYieldsNull() {
+        const app = openApp()
+        const opened = openDialog(app, [{ text: "Yes", value: true }, { text: "No", value: false }])
+        mouseClick(app.contentItem, 10, 10)
+        tryVerify(() => opened.state.settled)
+        compare(opened.state.value, null)
+    }
+
+    function test_dialogLooks() {
+        const app = openApp()
+        const opened = openDialog(app, [{ text: "OK", value: true }])
+        const dialog = opened.dialog
+        const icon = findChild(dialog.contentItem, "dialogIcon")
+        compare(icon.name, "warning_rounded")
+        compare(icon.size, 55)
+        compare(icon.color, Qt.color("#F44336"))
+        compare(findChild(dialog.contentItem, "dialogTitle").color, Qt.color("#F44336"))
+        const content = findChild(dialog.contentItem, "dialogContent")
+        compare(content.text, "- It goes for good.\n- Really.")
+        compare(content.width, 500)
+        dialog.closeWith(true)
+        tryVerify(() => opened.state.settled)
+        compare(opened.state.value, true)
+    }
+
+    // ---- slide transition -----------------------------------------------------------
+
+    function test_slideEntersFromTheTrailingSide_data() {
+        return [
+            { tag: "English: from the right", arabic: false, sign: 1 },
+            { tag: "Arabic: from the left", arabic: true, sign: -1 }
+        ]
+    }
+
+    function test_slideEntersFromTheTrailingSide(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        const app = openApp()
+        const stack = app.stack
+        const ordinaryPushEnter = stack.pushEnter
+        const ordinaryPopExit = stack.popExit
+        const page = Builders.goToScreenWithSlideTransition(app.homePage, plainPage)
+        verify(page !== null)
+        compare(stack.currentItem, page)
+        // Halfway through its 300 ms the page is on its way in from the trailing side.
+        wait(150)
+        verify(data.sign * page.x > 0.2 * stack.width, "x = " + page.x)
+        verify(data.sign * page.x < 0.8 * stack.width, "x = " + page.x)
+        tryCompare(page, "x", 0, 1000)
+        // The navigator's next ordinary push is untouched.
+        compare(stack.pushEnter, ordinaryPushEnter)
+
+        stack.pop()
+        wait(150)
+        verify(data.sign * page.x > 0.2 * stack.width, "leaving x = " + page.x)
+        tryCompare(stack, "busy", false, 1000)
+        compare(stack.depth, 1)
+        compare(stack.popExit, ordinaryPopExit)
+    }
+
+    // ---- picture picker -------------------------------------------------------------
+
+    function test_imagePickerFilter() {
+        const picker = Builders._pickerComponent.createObject(testCase)
+        compare(picker.nameFilters.length, 1)
+        const filter = picker.nameFilters[0]
+        verify(filter.startsWith("Images ("), filter)
+        for (const ext of ["jpg", "jpeg", "png", "bmp", "webp", "gif", "tif", "tiff", "apng"]) {
+            verify(filter.indexOf("*." + ext + " ") >= 0, ext)
+            verify(filter.indexOf("*." + ext.toUpperCase()) >= 0, ext)
+        }
+        picker.destroy()
+    }
+
+    function test_imagePickerAnswers() {
+        if (!fileDialogAvailable())
+            skip("Qt's own file dialog, used offscreen, needs the Qt.labs.folderlistmodel module")
+        const app = openApp()
+        const result = { settled: false, value: "unset" }
+        Builders.myImagePicker(app).then(v => { result.settled = true; result.value = v })
+        Builders.lastImagePicker.reject()
+        tryVerify(() => result.settled)
+        compare(result.value, null)
+
+        const chosen = { settled: false, value: null }
+        Builders.myImagePicker(app).then(v => { chosen.settled = true; chosen.value = v })
+        const second = Builders.lastImagePicker
+        second.selectedFile = "file:///tmp/pantrova pictures/Koshari plate.WEBP"
+        second.accept()
+        tryVerify(() => chosen.settled)
+        compare(chosen.value.path, "/tmp/pantrova pictures/Koshari plate.WEBP")
+        compare(chosen.value.name, "Koshari plate.WEBP")
+    }
+
+    // ---- back button ----------------------------------------------------------------
+
+    Component {
+        id: pageWithBack
+        Item {
+            property alias plain: plain
+            property alias onPicture: onPicture
+            CustomBackButton { id: plain }
+            CustomBackButton { id: onPicture; x: 60; withBackground: true }
+        }
+    }
+
+    function test_backButton_data() {
+        return [
+            { tag: "English", arabic: false, tip: "Back" },
+            { tag: "Arabic", arabic: true, tip: "رجوع" }
+        ]
+    }
+
+    function test_backButton(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        const app = openApp()
+        const page = Builders.goToScreenWithSlideTransition(app.homePage, pageWithBack)
+        tryCompare(app.stack, "busy", false)
+        compare(page.plain.ToolTip.text, data.tip)
+        compare(page.plain.contentItem.name, "arrow_back_ios_rounded")
+        compare(page.plain.contentItem.size, 28)
+        compare(page.plain.background.color.a, 0)
+        compare(page.onPicture.contentItem.color, Qt.color("black"))
+        fuzzyCompare(page.onPicture.background.color.a, 0.5, 0.01)
+        mouseClick(page.plain)
+        tryCompare(app.stack, "depth", 1)
+    }
+}

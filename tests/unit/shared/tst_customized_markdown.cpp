@@ -1,0 +1,227 @@
+// The Markdown answer view's document: what Qt's reader makes of an answer, restyled: the
+// constructs survive, tables and code look like tables and code, blocks sit 20 px apart
+// and the whole answer takes the direction it is given.
+#include "core/theme/color_scheme.h"
+#include "core/util/widgets/customized_markdown.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QtTest>
+
+using namespace pantrova;
+
+namespace {
+
+constexpr auto kAnswer = R"(# Koshari
+
+A **hearty** dish with *lentils*, ~~meat~~ and `cumin`. See https://example.com/koshari.
+
+| Ingredient | Amount |
+|---|---|
+| Rice | 1 cup |
+| Lentils | 1/2 cup |
+
+- Rinse the rice
+- Fry the onions
+
+1. Boil
+2. Simmer
+
+> Serve hot.
+
+```python
+print("koshari")
+print("done", "with a line long enough to need wrapping in a narrow view")
+```
+
+Enjoy.
+)";
+
+MarkdownStyle styleFor(bool dark, bool rtl = false) {
+  MarkdownStyle style = MarkdownStyle::fromTheme(ColorScheme::fromSeed(QColor::fromRgba(0xFF5FBE1E), dark));
+  style.rtl = rtl;
+  return style;
+}
+
+QTextBlock blockStartingWith(const QTextDocument &document, const QString &prefix) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    if (block.text().startsWith(prefix))
+      return block;
+  return {};
+}
+
+QTextCharFormat formatAt(const QTextDocument &document, const QString &word) {
+  const QTextCursor found = document.find(word);
+  QTextCursor at(const_cast<QTextDocument *>(&document));
+  at.setPosition(found.selectionStart() + 1);
+  return at.charFormat();
+}
+
+// The painted extent of a block or of the frame around it.
+QRectF boxOf(const QTextDocument &document, const QTextBlock &block) {
+  QAbstractTextDocumentLayout *layout = document.documentLayout();
+  const QTextCursor at(block);
+  if (QTextTable *table = at.currentTable()) {
+    // The grid's outer line: cell text, then the cell padding and the 1 px rule.
+    const qreal inset = table->format().cellPadding() + table->format().border();
+    const QRectF top = layout->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block());
+    const QRectF bottom = layout->blockBoundingRect(table->cellAt(table->rows() - 1, 0).lastCursorPosition().block());
+    return QRectF(QPointF(0, top.top() - inset), QPointF(600, bottom.bottom() + inset));
+  }
+  QTextFrame *frame = at.currentFrame();
+  if (frame == document.rootFrame())
+    return layout->blockBoundingRect(block);
+  return layout->frameBoundingRect(frame);
+}
+
+} // namespace
+
+class TestCustomizedMarkdown : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void constructsSurviveRestyling() {
+    QTextDocument document;
+    const MarkdownStyle style = styleFor(false);
+    buildMarkdownDocument(document, QString::fromUtf8(kAnswer), style);
+
+    QCOMPARE(blockStartingWith(document, QStringLiteral("Koshari")).blockFormat().headingLevel(), 1);
+    QCOMPARE(formatAt(document, QStringLiteral("Koshari")).font().pixelSize(), style.headings[0].pixelSize());
+    QVERIFY(formatAt(document, QStringLiteral("hearty")).font().bold());
+    QVERIFY(formatAt(document, QStringLiteral("lentils")).font().italic());
+    QVERIFY(formatAt(document, QStringLiteral("meat")).font().strikeOut());
+    QCOMPARE(formatAt(document, QStringLiteral("dish")).foreground().color(), style.text);
+
+    const QTextCharFormat link = formatAt(document, QStringLiteral("example.com"));
+    QVERIFY(link.isAnchor());
+    QCOMPARE(link.anchorHref(), QStringLiteral("https://example.com/koshari"));
+    QCOMPARE(link.foreground().color(), style.link);
+
+    const QTextCharFormat inlineCode = formatAt(document, QStringLiteral("cumin"));
+    QVERIFY(inlineCode.fontFixedPitch());
+    QCOMPARE(inlineCode.background().color(), style.codeBackground);
+
+    const QTextBlock rinse = blockStartingWith(document, QStringLiteral("Rinse"));
+    QVERIFY(rinse.textList());
+    QCOMPARE(rinse.textList()->format().style(), QTextListFormat::ListDisc);
+    QCOMPARE(blockStartingWith(document, QStringLiteral("Simmer")).textList()->format().style(),
+             QTextListFormat::ListDecimal);
+  }
+
+  void tablesAndCodeAreBoxed_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
+
+  void tablesAndCodeAreBoxed() {
+    QFETCH(bool, dark);
+    QTextDocument document;
+    const MarkdownStyle style = styleFor(dark);
+    buildMarkdownDocument(document, QString::fromUtf8(kAnswer), style);
+
+    QTextTable *table = QTextCursor(blockStartingWith(document, QStringLiteral("Lentils"))).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 3);
+    QCOMPARE(table->columns(), 2);
+    const QTextTableFormat grid = table->format();
+    QCOMPARE(grid.border(), 1.0);
+    QCOMPARE(grid.borderBrush().color(), style.line);
+    QVERIFY(grid.borderCollapse());
+    QCOMPARE(grid.cellPadding(), style.cellPadding);
+    QVERIFY(formatAt(document, QStringLiteral("Amount")).font().bold());
+    QVERIFY(!formatAt(document, QStringLiteral("Rice")).font().bold());
+
+    // Both code lines share one box, in the code font.
+    const QTextBlock first = blockStartingWith(document, QStringLiteral("print(\"koshari"));
+    const QTextBlock second = blockStartingWith(document, QStringLiteral("print(\"done"));
+    QTextFrame *box = QTextCursor(first).currentFrame();
+    QVERIFY(box != document.rootFrame());
+    QCOMPARE(QTextCursor(second).currentFrame(), box);
+    QVERIFY(!QTextCursor(blockStartingWith(document, QStringLiteral("Enjoy"))).currentFrame()->parentFrame());
+    QCOMPARE(box->frameFormat().background().color(), style.codeBackground);
+    QCOMPARE(box->frameFormat().borderBrush().color(), style.line);
+    QVERIFY(formatAt(document, QStringLiteral("koshari\")")).fontFixedPitch());
+    QCOMPARE(formatAt(document, QStringLiteral("koshari\")")).foreground().color(), style.codeText);
+
+    // The view does not scroll sideways: a long code line wraps inside its box.
+    document.setTextWidth(300);
+    QVERIFY(document.documentLayout()->frameBoundingRect(box).right() <= 300);
+
+    // The quote is boxed too, in its own colour.
+    QTextFrame *quote = QTextCursor(blockStartingWith(document, QStringLiteral("Serve"))).currentFrame();
+    QVERIFY(quote != document.rootFrame());
+    QCOMPARE(quote->frameFormat().background().color(), style.quoteBackground);
+  }
+
+  // 20 px between neighbouring blocks, whatever they are; code lines stay together.
+  void blocksAreTwentyApart() {
+    QTextDocument document;
+    buildMarkdownDocument(document, QString::fromUtf8(kAnswer), styleFor(false));
+    document.setTextWidth(600);
+
+    const QList<QPair<QString, QString>> neighbours = {
+        {QStringLiteral("Koshari"), QStringLiteral("A ")},
+        {QStringLiteral("A "), QStringLiteral("Ingredient")},
+        {QStringLiteral("Lentils"), QStringLiteral("Rinse")},
+        {QStringLiteral("Rinse"), QStringLiteral("Fry")},
+        {QStringLiteral("Fry"), QStringLiteral("Boil")},
+        {QStringLiteral("Simmer"), QStringLiteral("Serve")},
+        {QStringLiteral("Serve"), QStringLiteral("print(\"koshari")},
+        {QStringLiteral("print(\"done"), QStringLiteral("Enjoy")},
+    };
+    for (const auto &[upper, lower] : neighbours) {
+      const QRectF above = boxOf(document, blockStartingWith(document, upper));
+      const QRectF below = boxOf(document, blockStartingWith(document, lower));
+      // Within a pixel and a half: Qt draws a collapsed 1 px rule across the cell edge.
+      QVERIFY2(qAbs(below.top() - above.bottom() - 20) <= 1.5,
+               qPrintable(QStringLiteral("%1 -> %2: %3").arg(upper, lower).arg(below.top() - above.bottom())));
+    }
+    const QRectF line1 = document.documentLayout()->blockBoundingRect(blockStartingWith(document, QStringLiteral("print(\"koshari")));
+    const QRectF line2 = document.documentLayout()->blockBoundingRect(blockStartingWith(document, QStringLiteral("print(\"done")));
+    QCOMPARE(line2.top(), line1.bottom());
+  }
+
+  void directionIsTheOneGiven_data() {
+    QTest::addColumn<bool>("rtl");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+  }
+
+  void directionIsTheOneGiven() {
+    QFETCH(bool, rtl);
+    const Qt::LayoutDirection expected = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+    QTextDocument document;
+    buildMarkdownDocument(document, QString::fromUtf8(kAnswer), styleFor(false, rtl));
+    QTextFrame *codeBox = QTextCursor(blockStartingWith(document, QStringLiteral("print"))).currentFrame();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+      const bool code = QTextCursor(block).currentFrame() == codeBox;
+      QCOMPARE(block.blockFormat().layoutDirection(), code ? Qt::LeftToRight : expected);
+    }
+    QTextTable *table = QTextCursor(blockStartingWith(document, QStringLiteral("Rice"))).currentTable();
+    QCOMPARE(table->format().layoutDirection(), expected);
+
+    // In a right-to-left answer the first column stands on the right.
+    document.setTextWidth(600);
+    const QRectF first = document.documentLayout()->blockBoundingRect(blockStartingWith(document, QStringLiteral("Rice")));
+    const QRectF second = document.documentLayout()->blockBoundingRect(blockStartingWith(document, QStringLiteral("1 cup")));
+    QCOMPARE(first.left() > second.left(), rtl);
+  }
+
+  // Restyling replaces the previous answer entirely.
+  void rebuildingReplaces() {
+    QTextDocument document;
+    buildMarkdownDocument(document, QString::fromUtf8(kAnswer), styleFor(false));
+    buildMarkdownDocument(document, QStringLiteral("Only this."), styleFor(true));
+    QCOMPARE(document.toPlainText(), QStringLiteral("Only this."));
+    QCOMPARE(document.rootFrame()->childFrames().size(), 0);
+  }
+};
+
+QTEST_MAIN(TestCustomizedMarkdown)
+#include "tst_customized_markdown.moc"

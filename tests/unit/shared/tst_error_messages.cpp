@@ -1,0 +1,97 @@
+// The standard failure texts, in the language current when the failure is converted.
+#include "core/error/error_exceptions_with_message.h"
+#include "core/error/exceptions_without_message.h"
+#include "l10n/localization.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace pantrova;
+
+Q_DECLARE_METATYPE(std::function<std::exception_ptr()>)
+Q_DECLARE_METATYPE(pantrova::LocalOperation)
+
+namespace {
+template <typename E>
+std::function<std::exception_ptr()> thrown() {
+  return [] { return std::make_exception_ptr(E{}); };
+}
+} // namespace
+
+class TestErrorMessages : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void cleanup() { Localization::instance().setLanguage(QStringLiteral("en")); }
+
+  void standardTexts_data() {
+    QTest::addColumn<std::function<std::exception_ptr()>>("error");
+    QTest::addColumn<LocalOperation>("operation");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("arabic");
+
+    QTest::newRow("offline") << thrown<OfflineException>() << LocalOperation::Read
+                             << "You are currently offline" << "أنت غير متصل بالانترنت";
+    QTest::newRow("server") << thrown<ServerException>() << LocalOperation::Read
+                            << "Something went wrong, please try again later."
+                            << "حدث خطأ ما ، الرجاء المحاولة في قت لاحق";
+    QTest::newRow("filtered") << thrown<FilterException>() << LocalOperation::Read
+                              << "Sorry, there is no result for your search, the result has been filtered."
+                              << "عذرًا، لا توجد نتائج لبحثك، تم تصفية النتيجة.";
+    QTest::newRow("local data, reading") << thrown<LocalDataException>() << LocalOperation::Read
+                                         << "Not Able To read data from Local Device"
+                                         << "غير قادر على قرائة البيانات من داخل الجهاز";
+    QTest::newRow("local data, saving") << thrown<LocalDataException>() << LocalOperation::Save
+                                        << "Not Able To Save data To Local Device"
+                                        << "غير قادر على حفظ البيانات داخل الجهاز المحلي";
+    QTest::newRow("local storage, saving") << thrown<LocalStorageException>() << LocalOperation::Save
+                                           << "Not able to save files to local device storage."
+                                           << "غير قادر على حفظ الملفات على مساحة تخزين الجهاز المحلي.";
+    QTest::newRow("local storage, deleting") << thrown<LocalStorageException>() << LocalOperation::Delete
+                                             << "Not able to delete files from local device storage."
+                                             << "غير قادر على حذف الملفات من مساحة تخزين الجهاز المحلي.";
+    QTest::newRow("anything else") << std::function<std::exception_ptr()>([] {
+      return std::make_exception_ptr(std::runtime_error("disk on fire"));
+    }) << LocalOperation::Read << "An unexpected error happened." << "حدث خطأ غير متوقع.";
+    QTest::newRow("not even an exception") << std::function<std::exception_ptr()>([] {
+      return std::make_exception_ptr(42);
+    }) << LocalOperation::Save << "An unexpected error happened." << "حدث خطأ غير متوقع.";
+  }
+
+  // The same failure reads in English, then in Arabic once the language has switched, and
+  // the text form of the message is the text and nothing else.
+  void standardTexts() {
+    QFETCH(std::function<std::exception_ptr()>, error);
+    QFETCH(LocalOperation, operation);
+    QFETCH(QString, english);
+    QFETCH(QString, arabic);
+
+    const std::exception_ptr failure = error();
+    QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
+    const ErrorMessage inEnglish = errorMessageFor(failure, operation);
+    QCOMPARE(inEnglish.message(), english);
+    QCOMPARE(inEnglish.toString(), english);
+    QCOMPARE(QString::fromUtf8(inEnglish.what()), english);
+
+    QVERIFY(Localization::instance().setLanguage(QStringLiteral("ar")));
+    QCOMPARE(errorMessageFor(failure, operation).message(), arabic);
+    // A message made earlier keeps the language it was made in.
+    QCOMPARE(inEnglish.message(), english);
+
+    QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
+    QCOMPARE(errorMessageFor(failure, operation).message(), english);
+  }
+
+  // A failure that already is a message passes through untouched, in any language.
+  void errorMessagePassesThrough() {
+    QVERIFY(Localization::instance().setLanguage(QStringLiteral("ar")));
+    const ErrorMessage original(QStringLiteral("Box is locked by another instance"));
+    QCOMPARE(errorMessageFor(std::make_exception_ptr(original), LocalOperation::Delete).message(),
+             original.message());
+  }
+};
+
+QTEST_GUILESS_MAIN(TestErrorMessages)
+#include "tst_error_messages.moc"
