@@ -1,7 +1,7 @@
 // Laying out a 50 KB answer with tables in the Markdown answer view must stay within two
 // times what QTextDocument alone takes to read the same Markdown and lay it out at the
 // same width, measured in the same run.
-//   bench_customized_markdown [rounds]        exit status 1 when over the bound
+//   bench_customized_markdown [rounds] [kilobytes]        exit status 1 when over the bound
 //
 // Three timings, best of the rounds:
 //   qtextdocument  setMarkdown (GitHub dialect) + layout at 800 px: the baseline
@@ -38,10 +38,9 @@ Q_IMPORT_QML_PLUGIN(Pantrova_WidgetsPlugin)
 namespace {
 
 constexpr qreal kWidth = 800;
-constexpr qsizetype kSize = 50 * 1024;
 
 // Real answers that hold tables, English and Arabic, repeated until 50 KB.
-QString answerWithTables() {
+QString answerWithTables(qsizetype size) {
   QStringList files;
   QDirIterator it(QStringLiteral(PANTROVA_SHARED_FIXTURES "/real"), {QStringLiteral("*.md")}, QDir::Files,
                   QDirIterator::Subdirectories);
@@ -58,9 +57,9 @@ QString answerWithTables() {
     }
   }
   QString text;
-  for (qsizetype i = 0; !answers.isEmpty() && text.size() < kSize; ++i)
+  for (qsizetype i = 0; !answers.isEmpty() && text.size() < size; ++i)
     text += answers.at(i % answers.size()) + QStringLiteral("\n\n");
-  text.truncate(kSize);
+  text.truncate(size);
   return text;
 }
 
@@ -85,7 +84,8 @@ int main(int argc, char *argv[]) {
   const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
   QTextStream out(stdout);
 
-  const QString text = answerWithTables();
+  const qsizetype kilobytes = argc > 2 ? std::max(1, atoi(argv[2])) : 50;
+  const QString text = answerWithTables(kilobytes * 1024);
   if (!text.contains(QLatin1Char('|'))) {
     out << "no fixture answers with tables found\n";
     return 2;

@@ -61,6 +61,11 @@ ApplicationWindow {
         return true
     }
 
+    // Shows an item made elsewhere (the --qml option) as the top screen.
+    function pushItem(item) {
+        stack.push(item)
+    }
+
     function reportStack() {
         Navigator.reportStack(stack.currentItem && stack.currentItem.routeName !== undefined
                               ? stack.currentItem.routeName : "/", stack.depth)

@@ -279,9 +279,7 @@ int runApp(int argc, char *argv[]) {
       std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
       return 1;
     }
-    auto *stack = window->findChild<QQuickItem *>(QStringLiteral("navigator"));
-    QMetaObject::invokeMethod(stack, "push", Q_ARG(QVariant, QVariant::fromValue(item)), Q_ARG(QVariant, QVariant()),
-                              Q_ARG(QVariant, QVariant()));
+    QMetaObject::invokeMethod(window, "pushItem", Q_ARG(QVariant, QVariant::fromValue(item)));
   }
   if (options->page) {
     auto *home = window->findChild<QQuickItem *>(QStringLiteral("homePage"));

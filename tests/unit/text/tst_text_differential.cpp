@@ -1,5 +1,5 @@
 // The toolkit against its JavaScript twin on Node's own regular-expression engine: the
-// spec-style edge cases, the real answers in the shared fixtures and a few thousand generated
+// documented edge cases, the real answers in the shared fixtures and a few thousand generated
 // texts must give the same runs (by code unit) and the same directions.
 
 #include "core/util/functions/string_manipulations_and_search.h"

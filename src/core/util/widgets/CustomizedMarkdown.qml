@@ -13,7 +13,6 @@ Item {
     readonly property bool rtl: markdown.rtl
     readonly property alias textItem: edit
 
-    implicitWidth: edit.implicitWidth
     implicitHeight: edit.contentHeight
 
     // The answer's direction is its own, not the interface's.

@@ -397,7 +397,20 @@ void MarkdownDocument::rebuild() {
   m_hasScheme = true;
   MarkdownStyle style = MarkdownStyle::fromTheme(m_scheme);
   style.rtl = m_rtl;
-  buildMarkdownDocument(*m_document->textDocument(), m_markdown, style);
+  // Built aside and handed over in one insertion: the TextEdit reacts to every change of
+  // its document, and restyling makes thousands of them.
+  QTextDocument scratch;
+  buildMarkdownDocument(scratch, m_markdown, style);
+  QTextDocument *target = m_document->textDocument();
+  target->setUndoRedoEnabled(false);
+  target->setDocumentMargin(scratch.documentMargin());
+  target->setIndentWidth(scratch.indentWidth());
+  target->setDefaultFont(scratch.defaultFont());
+  QTextOption option = target->defaultTextOption();
+  option.setTextDirection(scratch.defaultTextOption().textDirection());
+  target->setDefaultTextOption(option);
+  target->clear();
+  QTextCursor(target).insertFragment(QTextDocumentFragment(&scratch));
   ++m_revision;
   Q_EMIT rebuilt();
 }
