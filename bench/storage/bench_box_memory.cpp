@@ -42,15 +42,7 @@ int main(int argc, char *argv[]) {
   {
     BoxStore store;
     store.setHomeDirectory(dir.path());
-    auto box = blockingWait(store.openBox(QStringLiteral("strings")));
-    quint32 n = 0;
-    while (box->fileLength() < 100'000'000) {
-      QList<QPair<BoxKey, QVariant>> batch;
-      for (int i = 0; i < 1000; ++i, ++n)
-        batch.append({QStringLiteral("entry-%1").arg(n), bench::sampleText(100 + int(n * 7919 % 1900), n)});
-      blockingWait(box->putAll(batch));
-    }
-    blockingWait(box->close());
+    bench::fillWithStrings(blockingWait(store.openBox(QStringLiteral("strings"))), 100'000'000);
   }
   const double fileBytes = double(QFileInfo(dir.filePath(QStringLiteral("strings.pbox"))).size());
 

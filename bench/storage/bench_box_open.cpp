@@ -20,15 +20,7 @@ int main(int argc, char *argv[]) {
   store.setHomeDirectory(dir.path());
   {
     // Strings of 100 to 2000 characters, Latin and Arabic, until the file holds 100 MB.
-    auto box = blockingWait(store.openBox(QStringLiteral("big")));
-    quint32 n = 0;
-    while (box->fileLength() < 100'000'000) {
-      QList<QPair<BoxKey, QVariant>> batch;
-      for (int i = 0; i < 1000; ++i, ++n)
-        batch.append({QStringLiteral("entry-%1").arg(n), bench::sampleText(100 + int(n * 7919 % 1900), n)});
-      blockingWait(box->putAll(batch));
-    }
-    blockingWait(box->close());
+    bench::fillWithStrings(blockingWait(store.openBox(QStringLiteral("big"))), 100'000'000);
   }
   const QString path = dir.filePath(QStringLiteral("big.pbox"));
   const double megabytes = double(QFileInfo(path).size()) / 1e6;

@@ -8,9 +8,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "storage/blocking_wait.h"
+#include "storage/box.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -88,6 +92,20 @@ inline QString sampleText(int length, quint32 seed) {
   }
   text.truncate(length);
   return text;
+}
+
+// Fills `box` with strings of 100 to 2000 characters, Latin and Arabic, until its file holds
+// `bytes`, then closes it.
+inline void fillWithStrings(const std::shared_ptr<pantrova::storage::Box> &box, qint64 bytes) {
+  using namespace pantrova::storage;
+  quint32 n = 0;
+  while (box->fileLength() < bytes) {
+    QList<QPair<BoxKey, QVariant>> batch;
+    for (int i = 0; i < 1000; ++i, ++n)
+      batch.append({QStringLiteral("entry-%1").arg(n), sampleText(100 + int(n * 7919 % 1900), n)});
+    blockingWait(box->putAll(batch));
+  }
+  blockingWait(box->close());
 }
 
 } // namespace bench
