@@ -8,13 +8,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -33,19 +33,21 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Milliseconds from starting the process until it exits after its first frame.
+// Milliseconds from starting the process to its first frame, which it reports on the
+// monotonic clock this process reads too; its exit afterwards is not counted.
 double timeToFirstFrame(const QString &program, const QProcessEnvironment &env) {
   QProcess process;
   process.setProcessEnvironment(env);
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  QElapsedTimer timer;
-  timer.start();
+  const auto started = std::chrono::steady_clock::now().time_since_epoch();
   process.start(program, {QStringLiteral("--exit-after-first-frame")});
-  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-    std::fprintf(stderr, "%s did not show a frame\n", qPrintable(program));
+  const bool finished = process.waitForFinished(60000);
+  const QList<QByteArray> report = process.readAllStandardOutput().trimmed().split(' ');
+  if (!finished || process.exitCode() != 0 || report.size() != 2 || report[0] != "first-frame-ns") {
+    std::fprintf(stderr, "%s did not report a frame\n", qPrintable(program));
     std::exit(2);
   }
-  return double(timer.nsecsElapsed()) / 1e6;
+  return double(report[1].toLongLong() - std::chrono::nanoseconds(started).count()) / 1e6;
 }
 
 // Resident set size (KiB) of a process left idle for two seconds.

@@ -109,7 +109,9 @@ ApplicationWindow {
     Loader {
         id: shareSheetLoader
         active: false
-        sourceComponent: ShareSheet {}
+        // By address, not by type: a type named here would be compiled (with the layout
+        // module it needs) at start-up, though most runs never share.
+        source: "qrc:/Pantrova/Core/ShareSheet.qml"
     }
     Connections {
         target: Platform

@@ -15,6 +15,7 @@
 #include <QCoro/QCoroTask>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -27,7 +28,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <optional>
 
 namespace pantrova {
@@ -201,6 +205,23 @@ void grabWhenSettled(QQuickWindow *window, const QString &file) {
   timer->start();
 }
 
+// Loads App.qml on the engine's loader thread, does `meanwhile` (the fonts being
+// registered) on this one, then makes the window.
+std::unique_ptr<QObject> createWindow(QQmlEngine &engine, const std::function<void()> &meanwhile) {
+  QQmlComponent component(&engine);
+  component.loadUrl(QUrl(QStringLiteral("qrc:/Pantrova/App/App.qml")), QQmlComponent::Asynchronous);
+  meanwhile();
+  if (component.isLoading()) {
+    QEventLoop loop;
+    QObject::connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  std::unique_ptr<QObject> root(component.isReady() ? component.create() : nullptr);
+  if (!root)
+    std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+  return root;
+}
+
 } // namespace
 
 void addAppImportPath(QQmlEngine &engine) {
@@ -228,7 +249,10 @@ int runApp(int argc, char *argv[]) {
     return optionError.startsWith(QLatin1String("Usage")) ? 0 : 2;
   }
 
-  Fonts::loadAll();
+  // Registering the fonts (and fontconfig reading its configuration) is a good part of
+  // start-up; it runs beside the engine's set-up and the QML type loading.
+  Fonts::fallBackToArabicFace();
+  std::future<QStringList> latinFonts = std::async(std::launch::async, &Fonts::loadLatin);
   QQmlApplicationEngine engine;
   addAppImportPath(engine);
 
@@ -246,6 +270,7 @@ int runApp(int argc, char *argv[]) {
     // QCoro::waitFor never returns when the task throws; this one rethrows.
     storage::blockingWait(startCore(dataDir));
   } catch (...) {
+    latinFonts.wait();
     return showStartupFailure(engine, describeStartupFailure(std::current_exception(), dataDir),
                               !headless && !options->exitAfterFirstFrame);
   }
@@ -257,16 +282,22 @@ int runApp(int argc, char *argv[]) {
   if (!options->theme.isEmpty())
     settings->setThemeMode(options->theme == QLatin1String("dark"));
   Shell::instance()->start(&engine);
+  std::future<QStringList> arabicFonts;
   if (Localization::instance().isRtl())
-    Fonts::loadArabic();
+    arabicFonts = std::async(std::launch::async, &Fonts::loadArabic);
+  const auto waitForFonts = [&] {
+    latinFonts.wait();
+    if (arabicFonts.valid())
+      arabicFonts.wait();
+  };
 
-  if (options->selfTest)
+  if (options->selfTest) {
+    waitForFonts();
     return runSelfTest(engine);
+  }
 
-  engine.load(QUrl(QStringLiteral("qrc:/Pantrova/App/App.qml")));
-  if (engine.rootObjects().isEmpty())
-    return 1;
-  auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+  std::unique_ptr<QObject> root = createWindow(engine, waitForFonts);
+  auto *window = qobject_cast<QQuickWindow *>(root.get());
   if (!window)
     return 1;
   if (options->size.isValid())
@@ -288,12 +319,19 @@ int runApp(int argc, char *argv[]) {
   if (!options->route.isEmpty())
     Navigator::instance()->push(options->route, options->routeArgument);
 
-  // An English start shows its first frame before the Arabic faces are registered.
-  QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { Fonts::loadArabic(); },
-                   Qt::QueuedConnection);
   if (options->exitAfterFirstFrame) {
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { QCoreApplication::exit(0); },
-                     Qt::QueuedConnection);
+    // The moment of the first frame on the monotonic clock, which the start-up benchmark
+    // reads too; leaving afterwards is not part of starting up.
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+      const auto now = std::chrono::steady_clock::now().time_since_epoch();
+      std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+      std::fflush(stdout);
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+  } else {
+    // An English start shows its first frame before the Arabic faces are registered.
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { Fonts::loadArabic(); },
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
   }
   if (!options->screenshot.isEmpty())
     grabWhenSettled(window, options->screenshot);

@@ -1,6 +1,7 @@
 #include "core/theme/fonts.h"
 
 #include <QDirIterator>
+#include <QFont>
 #include <QFontDatabase>
 
 namespace pantrova::Fonts {
@@ -25,9 +26,19 @@ QStringList load(bool arabic) {
 
 } // namespace
 
-QStringList loadAll() {
+QStringList loadLatin() {
   static const QStringList families = load(false);
   return families;
+}
+
+void fallBackToArabicFace() {
+  for (const char *latin : {"Raleway", "Allan", "Metrophobic"})
+    QFont::insertSubstitution(QString::fromLatin1(latin), arabicFamily());
+}
+
+QStringList loadAll() {
+  fallBackToArabicFace();
+  return loadLatin();
 }
 
 QStringList loadArabic() {

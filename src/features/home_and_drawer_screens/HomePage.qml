@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import QtQuick.Window
 import Pantrova.Core
 import Pantrova.Home
@@ -60,67 +58,68 @@ Item {
             currentPageIndex = index
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 0
+    // Plain anchors rather than a layout: the start-up path then loads no layout module.
+    Item {
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: navigationBar.top }
 
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+        MainDrawer {
+            id: permanentDrawer
+            objectName: "permanentDrawer"
+            visible: home.wide
+            width: visible ? implicitWidth : 0
+            anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+        }
 
-            MainDrawer {
-                id: permanentDrawer
-                objectName: "permanentDrawer"
-                visible: home.wide
-                width: visible ? implicitWidth : 0
-                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
-            }
+        ListView {
+            id: pageView
+            objectName: "pageView"
+            anchors { left: permanentDrawer.right; right: parent.right; top: parent.top; bottom: parent.bottom }
+            orientation: ListView.Horizontal
+            layoutDirection: home.LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
+            snapMode: ListView.SnapOneItem
+            boundsBehavior: Flickable.StopAtBounds
+            highlightMoveDuration: 300
+            clip: true
+            // A page that leaves the view is not kept: it is built anew when it returns.
+            cacheBuffer: 0
+            // The view counts a page that starts exactly at its far edge as in view and
+            // would build the next page at start-up; one pixel less keeps it out.
+            displayMarginEnd: -1
+            reuseItems: false
+            // Until the view has a width every page would fit in it, so all of them
+            // would be built (and thrown away) while the window settles.
+            model: width > 0 ? home.screenOptions.length : 0
+            onContentXChanged: home._reportPage()
+            onWidthChanged: positionViewAtIndex(home.currentPageIndex, ListView.Beginning)
 
-            ListView {
-                id: pageView
-                objectName: "pageView"
-                anchors { left: permanentDrawer.right; right: parent.right; top: parent.top; bottom: parent.bottom }
-                orientation: ListView.Horizontal
-                layoutDirection: home.LayoutMirroring.enabled ? Qt.RightToLeft : Qt.LeftToRight
-                snapMode: ListView.SnapOneItem
-                boundsBehavior: Flickable.StopAtBounds
-                highlightMoveDuration: 300
-                clip: true
-                // A page that leaves the view is not kept: it is built anew when it returns.
-                cacheBuffer: 0
-                reuseItems: false
-                model: home.screenOptions.length
-                onContentXChanged: home._reportPage()
-                onWidthChanged: positionViewAtIndex(home.currentPageIndex, ListView.Beginning)
-
-                delegate: PageFrame {
-                    id: frame
-                    required property int index
-                    width: pageView.width
-                    height: pageView.height
-                    storageKey: home.storageKeys[index]
-                    objectName: "page_" + storageKey
-                    drawerEnabled: !home.wide
-                    Loader {
-                        anchors.fill: parent
-                        sourceComponent: home.screenOptions[frame.index]
-                        onLoaded: if ("frame" in item) item.frame = frame
-                    }
+            delegate: PageFrame {
+                id: frame
+                required property int index
+                width: pageView.width
+                height: pageView.height
+                storageKey: home.storageKeys[index]
+                objectName: "page_" + storageKey
+                drawerEnabled: !home.wide
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: home.screenOptions[frame.index]
+                    onLoaded: if ("frame" in item) item.frame = frame
                 }
             }
         }
+    }
 
-        NavigationBar {
-            objectName: "navigationBar"
-            Layout.fillWidth: true
-            currentIndex: home.currentPageIndex
-            items: [
-                { label: qsTr("Meals"), icon: "restaurant_menu" },
-                { label: qsTr("Search"), icon: "search" },
-                { label: qsTr("Scan Food"), icon: "fact_check_outlined" }
-            ]
-            onItemTapped: index => home._animateToScreen(index)
-        }
+    NavigationBar {
+        id: navigationBar
+        objectName: "navigationBar"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        currentIndex: home.currentPageIndex
+        items: [
+            { label: qsTr("Meals"), icon: "restaurant_menu" },
+            { label: qsTr("Search"), icon: "search" },
+            { label: qsTr("Scan Food"), icon: "fact_check_outlined" }
+        ]
+        onItemTapped: index => home._animateToScreen(index)
     }
 
     NumberAnimation {

@@ -52,16 +52,6 @@ TestCase {
         GeneralSettings.resetGeneralSettings()
     }
 
-    // Whether Qt's own file dialog (used where the desktop offers none, as offscreen) can load.
-    function fileDialogAvailable() {
-        try {
-            Qt.createQmlObject("import Qt.labs.folderlistmodel; FolderListModel {}", testCase).destroy()
-            return true
-        } catch (e) {
-            return false
-        }
-    }
-
     // ---- snack bar ------------------------------------------------------------------
 
     function test_snackBarSizeAndPlace_data() {
@@ -264,9 +254,31 @@ TestCase {
         picker.destroy()
     }
 
+    Component {
+        id: openFileDialogComponent
+        OpenFileDialog {}
+    }
+    Component {
+        id: signalSpyComponent
+        SignalSpy {}
+    }
+
+    // The dialog itself: what the user chose comes out as a local path.
+    function test_openFileDialogGivesLocalPath() {
+        const dialog = createTemporaryObject(openFileDialogComponent, testCase)
+        const picked = createTemporaryObject(signalSpyComponent, testCase, { target: dialog, signalName: "picked" })
+        // Qt's own dialog takes a chosen file only while it is closed, as the user's pick.
+        const file = Qt.resolvedUrl("tst_builders.qml")
+        dialog.selectedFile = file
+        dialog.open()
+        dialog.accept()
+        tryCompare(picked, "count", 1)
+        compare(picked.signalArguments[0][0], Platform.localFilePath(file))
+        verify(picked.signalArguments[0][0].startsWith("/"))
+    }
+
+    // The promise: null on cancel; the path as it is and the file's name on a choice.
     function test_imagePickerAnswers() {
-        if (!fileDialogAvailable())
-            skip("Qt's own file dialog, used offscreen, needs the Qt.labs.folderlistmodel module")
         const app = openApp()
         const result = { settled: false, value: "unset" }
         Builders.myImagePicker(app).then(v => { result.settled = true; result.value = v })
@@ -276,12 +288,11 @@ TestCase {
 
         const chosen = { settled: false, value: null }
         Builders.myImagePicker(app).then(v => { chosen.settled = true; chosen.value = v })
-        const second = Builders.lastImagePicker
-        second.selectedFile = "file:///tmp/pantrova pictures/Koshari plate.WEBP"
-        second.accept()
+        Builders.lastImagePicker.picked("/tmp/pantrova pictures/Koshari plate.WEBP")
         tryVerify(() => chosen.settled)
         compare(chosen.value.path, "/tmp/pantrova pictures/Koshari plate.WEBP")
         compare(chosen.value.name, "Koshari plate.WEBP")
+        compare(Builders.lastImagePicker, null)
     }
 
     // ---- back button ----------------------------------------------------------------

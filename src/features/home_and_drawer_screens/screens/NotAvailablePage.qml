@@ -21,28 +21,31 @@ Rectangle {
         frame: page.frame
     }
 
-    Item {
+    // Built only for a pushed route; a home page has the app bar above instead.
+    Loader {
         id: backBar
-        visible: page.showBackButton
+        active: page.showBackButton
         anchors { left: parent.left; right: parent.right; top: parent.top }
         height: 64
-        IconButton {
-            id: back
-            objectName: "backButton"
-            anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
-            iconName: "arrow_back_ios_rounded"
-            iconSize: 28
-            iconColor: Theme.onSurface
-            toolTipText: qsTr("Back")
-            onClicked: Navigator.pop()
-        }
-        Text {
-            anchors { left: back.right; leftMargin: 8; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
-            horizontalAlignment: Text.AlignLeft
-            text: page.title
-            font: Theme.titleSmall.font
-            color: Theme.titleSmall.color
-            elide: Text.ElideRight
+        sourceComponent: Item {
+            IconButton {
+                id: back
+                objectName: "backButton"
+                anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
+                iconName: "arrow_back_ios_rounded"
+                iconSize: 28
+                iconColor: Theme.onSurface
+                toolTipText: qsTr("Back")
+                onClicked: Navigator.pop()
+            }
+            Text {
+                anchors { left: back.right; leftMargin: 8; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+                horizontalAlignment: Text.AlignLeft
+                text: page.title
+                font: Theme.titleSmall.font
+                color: Theme.titleSmall.color
+                elide: Text.ElideRight
+            }
         }
     }
 
