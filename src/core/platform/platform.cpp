@@ -9,6 +9,13 @@
 #include <QStandardPaths>
 #include <QUrlQuery>
 
+#ifdef Q_OS_WIN
+#include "core/platform/windows_share.h"
+
+#include <QDir>
+#include <QWindow>
+#endif
+
 namespace pantrova {
 
 Platform::Platform(QObject *parent) : QObject(parent) {
@@ -68,9 +75,26 @@ QString Platform::clipboardText() const {
   return clipboard ? clipboard->text() : QString();
 }
 
-void Platform::shareText(const QString &text) { Q_EMIT shareRequested(text, QString()); }
+void Platform::shareText(const QString &text) { share(text, QString()); }
 
-void Platform::shareFile(const QString &filePath, const QString &text) { Q_EMIT shareRequested(text, filePath); }
+void Platform::shareFile(const QString &filePath, const QString &text) { share(text, filePath); }
+
+void Platform::share(const QString &text, const QString &filePath) {
+#ifdef Q_OS_WIN
+  // Windows has a share UI of its own; ours stands in where it cannot be shown.
+  QWindow *window = QGuiApplication::focusWindow();
+  if (!window && !QGuiApplication::topLevelWindows().isEmpty())
+    window = QGuiApplication::topLevelWindows().constFirst();
+  if (!m_dryRun && window) {
+    const QString title = filePath.isEmpty() ? QGuiApplication::applicationDisplayName() : QFileInfo(filePath).fileName();
+    const windows_share::Offer offer{title.toStdWString(), text.toStdWString(),
+                                     QDir::toNativeSeparators(filePath).toStdWString()};
+    if (windows_share::show(reinterpret_cast<void *>(window->winId()), offer))
+      return;
+  }
+#endif
+  Q_EMIT shareRequested(text, filePath);
+}
 
 bool Platform::openFile(const QString &filePath) {
   if (!QFileInfo::exists(filePath))

@@ -11,8 +11,9 @@ class QJSEngine;
 namespace pantrova {
 
 // What the app asks of the desktop: opening addresses, the clipboard and sharing.
-// Sharing shows our own share sheet (ShareSheet.qml, installed by the shell), whose actions
-// come back here.
+// Sharing uses Windows' own share UI on Windows; elsewhere (and where that UI cannot be
+// shown) our own share sheet (ShareSheet.qml, installed by the shell), whose actions come
+// back here.
 class Platform : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -36,7 +37,7 @@ public:
   // The local path of a file URL as the platform writes it ("C:/..." on Windows).
   Q_INVOKABLE QString localFilePath(const QUrl &url) const { return url.toLocalFile(); }
 
-  // Offer a text or one file to the share sheet.
+  // Offer a text or one file to the system's share UI or our share sheet.
   Q_INVOKABLE void shareText(const QString &text);
   Q_INVOKABLE void shareFile(const QString &filePath, const QString &text = QString());
 
@@ -57,6 +58,7 @@ Q_SIGNALS:
 private:
   explicit Platform(QObject *parent = nullptr);
   bool handOff(const QUrl &url);
+  void share(const QString &text, const QString &filePath);
 
   bool m_dryRun = false;
   QString m_lastOpenedUrl;
