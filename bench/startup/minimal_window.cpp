@@ -4,8 +4,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 
-#include <chrono>
-#include <cstdio>
+#include "app/first_frame_report.h"
 
 int main(int argc, char *argv[]) {
   QGuiApplication app(argc, argv);
@@ -14,15 +13,7 @@ int main(int argc, char *argv[]) {
   engine.load(QUrl(QStringLiteral("qrc:/minimal_window.qml")));
   if (engine.rootObjects().isEmpty())
     return 1;
-  if (QCoreApplication::arguments().contains(QStringLiteral("--exit-after-first-frame"))) {
-    // Reported as the app reports it: the moment of the first frame on the monotonic clock.
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-      const auto now = std::chrono::steady_clock::now().time_since_epoch();
-      std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
-      std::fflush(stdout);
-      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
-  }
+  if (QCoreApplication::arguments().contains(QStringLiteral("--exit-after-first-frame")))
+    pantrova::reportFirstFrameThenQuit(qobject_cast<QQuickWindow *>(engine.rootObjects().first()));
   return QGuiApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "app/app_main.h"
 
+#include "app/first_frame_report.h"
 #include "app/shell_controller.h"
 #include "app/startup.h"
 #include "core/config/config.h"
@@ -28,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <future>
@@ -320,14 +320,7 @@ int runApp(int argc, char *argv[]) {
     Navigator::instance()->push(options->route, options->routeArgument);
 
   if (options->exitAfterFirstFrame) {
-    // The moment of the first frame on the monotonic clock, which the start-up benchmark
-    // reads too; leaving afterwards is not part of starting up.
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-      const auto now = std::chrono::steady_clock::now().time_since_epoch();
-      std::printf("first-frame-ns %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
-      std::fflush(stdout);
-      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+    reportFirstFrameThenQuit(window);
   } else {
     // An English start shows its first frame before the Arabic faces are registered.
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { Fonts::loadArabic(); },
