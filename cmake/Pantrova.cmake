@@ -65,7 +65,7 @@ function(pantrova_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     PANTROVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    PANTROVA_SHARED_FIXTURES="${PROJECT_SOURCE_DIR}/../shared/fixtures"
+    PANTROVA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     PANTROVA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(ARG_QML)
     pantrova_link_qml_plugins(${name})

@@ -42,7 +42,7 @@ constexpr qreal kWidth = 800;
 // Real answers that hold tables, English and Arabic, repeated until 50 KB.
 QString answerWithTables(qsizetype size) {
   QStringList files;
-  QDirIterator it(QStringLiteral(PANTROVA_SHARED_FIXTURES "/real"), {QStringLiteral("*.md")}, QDir::Files,
+  QDirIterator it(QStringLiteral(PANTROVA_FIXTURES "/real"), {QStringLiteral("*.md")}, QDir::Files,
                   QDirIterator::Subdirectories);
   while (it.hasNext())
     files << it.next();

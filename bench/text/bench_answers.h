@@ -1,6 +1,6 @@
 #pragma once
 
-// Answer-like texts of a given size for the text benchmarks: the shared fixtures' real
+// Answer-like texts of a given size for the text benchmarks: tests/fixtures' real
 // answers, English and Arabic, repeated in a fixed order until the size is reached.
 
 #include <QDir>
@@ -16,7 +16,7 @@ namespace pantrova::bench {
 
 inline QStringList fixtureAnswers() {
   QStringList files;
-  QDirIterator it(QStringLiteral(PANTROVA_SHARED_FIXTURES), {QStringLiteral("*.md")}, QDir::Files,
+  QDirIterator it(QStringLiteral(PANTROVA_FIXTURES), {QStringLiteral("*.md")}, QDir::Files,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();

@@ -39,7 +39,7 @@ int main(int argc, char *argv[]) {
   const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
   const QString text = bench::answerOfSize(1024 * 1024);
   if (text.isEmpty()) {
-    out << "no fixtures found under " PANTROVA_SHARED_FIXTURES "\n";
+    out << "no fixtures found under " PANTROVA_FIXTURES "\n";
     return 2;
   }
 

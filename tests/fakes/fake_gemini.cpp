@@ -8,7 +8,7 @@ namespace pantrova::testing {
 
 QByteArray FakeGemini::fixture(const QString &path) {
   const bool shared = path.startsWith(QLatin1String("real/")) || path.startsWith(QLatin1String("synthetic/"));
-  QFile file(QStringLiteral("%1/%2").arg(QLatin1String(shared ? PANTROVA_SHARED_FIXTURES : PANTROVA_TEST_DATA), path));
+  QFile file(QStringLiteral("%1/%2").arg(QLatin1String(shared ? PANTROVA_FIXTURES : PANTROVA_TEST_DATA), path));
   if (!file.open(QIODevice::ReadOnly))
     qFatal("missing fixture %s", qPrintable(file.fileName()));
   return file.readAll();

@@ -19,7 +19,7 @@ public:
   void setAnswer(const QString &answer);
 
   static QByteArray replyBodyWithAnswer(const QString &answer);
-  // A fixture file: "real/..." and "synthetic/..." from the shared fixtures, anything else
+  // A fixture file: "real/..." and "synthetic/..." from tests/fixtures, anything else
   // from tests/data.
   static QByteArray fixture(const QString &path);
 

@@ -1,6 +1,6 @@
 'use strict';
 // The texts both sides are run on: hand-picked edge cases, the real model answers in the
-// shared fixtures, and generated answer-like texts from a fixed seed.
+// fixtures in tests/fixtures, and generated answer-like texts from a fixed seed.
 
 const fs = require('fs');
 const path = require('path');
@@ -53,7 +53,9 @@ function fixtureTexts(fixturesDir) {
       else if (entry.name.endsWith('.json')) collectJsonTexts(JSON.parse(fs.readFileSync(full, 'utf8')), texts);
     }
   };
-  if (fixturesDir && fs.existsSync(fixturesDir)) walk(fixturesDir);
+  // A corpus without the real answers would pass on far fewer texts: fail instead.
+  if (!fixturesDir || !fs.existsSync(fixturesDir)) throw new Error(`missing fixtures folder: ${fixturesDir}`);
+  walk(fixturesDir);
   return texts;
 }
 

@@ -53,9 +53,9 @@ Rectangle {
 )";
 
 QString fixture(const QString &relative) {
-  QFile file(QStringLiteral(PANTROVA_SHARED_FIXTURES "/") + relative);
+  QFile file(QStringLiteral(PANTROVA_FIXTURES "/") + relative);
   if (!file.open(QIODevice::ReadOnly))
-    return {};
+    qFatal("missing fixture %s", qPrintable(file.fileName()));
   return QString::fromUtf8(file.readAll());
 }
 

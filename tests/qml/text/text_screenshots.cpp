@@ -45,9 +45,9 @@ private Q_SLOTS:
     QFETCH(QString, fixture);
     QFETCH(QString, language);
     QFETCH(bool, dark);
-    QFile file(QStringLiteral(PANTROVA_SHARED_FIXTURES "/") + fixture);
+    QFile file(QStringLiteral(PANTROVA_FIXTURES "/") + fixture);
     if (!file.open(QIODevice::ReadOnly))
-      QSKIP("shared fixtures not found");
+      QFAIL(qPrintable(QStringLiteral("missing fixture ") + file.fileName()));
     pantrova::Localization::instance().setLanguage(language);
     pantrova::Theme::instance()->apply(QColor::fromRgba(0xFF5FBE1E), dark, false);
 

@@ -1,5 +1,5 @@
 // The toolkit against its JavaScript twin on Node's own regular-expression engine: the
-// documented edge cases, the real answers in the shared fixtures and a few thousand generated
+// documented edge cases, the real answers in tests/fixtures and a few thousand generated
 // texts must give the same runs (by code unit) and the same directions.
 
 #include "core/util/functions/string_manipulations_and_search.h"
@@ -61,7 +61,7 @@ void TestTextDifferential::sameAnswersAsNode() {
   QProcess twin;
   twin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   twin.start(node, {QStringLiteral(PANTROVA_SOURCE_DIR "/tests/differential/text/differential.js"),
-                    QStringLiteral("expect"), QStringLiteral(PANTROVA_SHARED_FIXTURES), expectedFile,
+                    QStringLiteral("expect"), QStringLiteral(PANTROVA_FIXTURES), expectedFile,
                     QStringLiteral("3000")});
   QVERIFY(twin.waitForFinished(120000));
   QCOMPARE(twin.exitCode(), 0);
