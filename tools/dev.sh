@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for AI Pantrova and builds it, then runs the app or the tests.
 #
-#   tools/dev.sh run     install what is missing, build, start the app
-#   tools/dev.sh test    install what is missing, build, run every test (CTest)
-#   tools/dev.sh setup   install what is missing only
-#   tools/dev.sh build   install what is missing and build
+#   tools/dev.sh run       install what building and running need, build the app, start it
+#   tools/dev.sh test      install that and the test tools, build everything, run every test
+#   tools/dev.sh package   install what building needs, build the app, make the .deb
+#   tools/dev.sh setup     install what building and running need only
+#   tools/dev.sh build     install what building needs and build everything
 #
 # Idempotent: on a machine that has everything it only builds (incrementally).
 # Environment: BUILD_DIR (default: build), JOBS (default: number of cores).
@@ -17,15 +18,22 @@ jobs=${JOBS:-$(nproc)}
 action=${1:-run}
 shift || true
 
+# ccache (when installed) shares compiles between checkouts in different folders.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$here")}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
 say() { printf '\033[1m==> %s\033[0m\n' "$*" >&2; }
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# install_debian_packages LIST...: installs the packages of the given lists that are missing.
 install_debian_packages() {
-  local wanted missing=()
-  mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' tools/debian-packages.txt)
+  local wanted=() missing=() list
+  for list in "$@"; do
+    mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$list")
+  done
   for package in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
@@ -52,17 +60,26 @@ fetch_fonts() {
   fi
 }
 
-build() {
+configure() {
   if [ ! -f "$build_dir/build.ninja" ]; then
     say "Configuring $build_dir"
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  say "Building"
-  cmake --build "$build_dir" -j "$jobs"
+}
+
+# build [TARGET...]: everything, or only the given targets.
+build() {
+  configure
+  say "Building${1:+ $*}"
+  if [ $# -gt 0 ]; then
+    cmake --build "$build_dir" -j "$jobs" --target "$@"
+  else
+    cmake --build "$build_dir" -j "$jobs"
+  fi
 }
 
 setup() {
-  install_debian_packages
+  install_debian_packages tools/debian-packages.txt "$@"
   fetch_fonts
 }
 
@@ -70,17 +87,27 @@ case "$action" in
   setup) setup ;;
   build) setup; build ;;
   run)
-    setup; build
+    setup
+    build ai-pantrova pantrova-cli
     say "Starting AI Pantrova"
     exec "$build_dir/bin/ai-pantrova" "$@"
     ;;
+  package)
+    setup
+    build ai-pantrova pantrova-cli pantrova_packaging_docs
+    say "Making the Debian package"
+    (cd "$build_dir" && cpack -G DEB -B package)
+    deb=$(ls "$build_dir"/package/ai-pantrova_*.deb)
+    say "Built $deb; install it with: sudo apt install ./$deb"
+    ;;
   test)
-    setup; build
+    setup tools/debian-packages-test.txt
+    build
     say "Running the tests"
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE bench "$@"
     ;;
   *)
-    echo "usage: tools/dev.sh run|test|setup|build" >&2
+    echo "usage: tools/dev.sh run|test|package|setup|build" >&2
     exit 2
     ;;
 esac

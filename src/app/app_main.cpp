@@ -12,6 +12,8 @@
 #include "l10n/localization.h"
 #include "storage/blocking_wait.h"
 
+#include "pantrova_version.h"
+
 #include <QCommandLineParser>
 #include <QCoro/QCoroTask>
 #include <QDirIterator>
@@ -19,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
@@ -63,6 +66,7 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("AI Pantrova: decide what to cook, understand what you eat."));
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Load every QML file and exit; non-zero on any QML error."));
   const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the view offscreen to FILE (PNG) once it has settled, then exit."), QStringLiteral("FILE"));
   const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Home page to show: 0, 1 or 2."), QStringLiteral("N"));
@@ -80,6 +84,10 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   }
   if (parser.isSet(QStringLiteral("help"))) {
     *error = parser.helpText();
+    return std::nullopt;
+  }
+  if (parser.isSet(QStringLiteral("version"))) {
+    *error = QStringLiteral("ai-pantrova " PANTROVA_VERSION);
     return std::nullopt;
   }
   Options options;
@@ -230,7 +238,10 @@ void addAppImportPath(QQmlEngine &engine) {
 }
 
 int runApp(int argc, char *argv[]) {
-  const bool headless = hasFlag(argc, argv, "--screenshot") || hasFlag(argc, argv, "--self-test");
+  // Asking for the version or the options needs no display.
+  const bool headless = hasFlag(argc, argv, "--screenshot") || hasFlag(argc, argv, "--self-test") ||
+                        hasFlag(argc, argv, "--version") || hasFlag(argc, argv, "-v") ||
+                        hasFlag(argc, argv, "--help") || hasFlag(argc, argv, "-h");
   if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   if (headless && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
@@ -240,13 +251,24 @@ int runApp(int argc, char *argv[]) {
   QGuiApplication::setApplicationName(QStringLiteral("AI Pantrova"));
   QGuiApplication::setOrganizationName(QStringLiteral("AI Pantrova"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("AI Pantrova"));
+  QGuiApplication::setApplicationVersion(QStringLiteral(PANTROVA_VERSION));
+  // Lets the desktop match the window to the installed entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.aipantrova.aipantrova"));
   QQuickStyle::setStyle(QStringLiteral("Material"));
 
   QString optionError;
   const std::optional<Options> options = parseOptions(QCoreApplication::arguments(), &optionError);
   if (!options) {
-    std::fprintf(stderr, "%s\n", qPrintable(optionError));
-    return optionError.startsWith(QLatin1String("Usage")) ? 0 : 2;
+    // --help and --version answer on standard output and succeed; a bad option fails.
+    const bool asked = optionError.startsWith(QLatin1String("Usage")) || optionError.startsWith(QLatin1String("ai-pantrova "));
+    std::fprintf(asked ? stdout : stderr, "%s\n", qPrintable(optionError));
+    return asked ? 0 : 2;
+  }
+  if (!headless) {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128})
+      icon.addFile(QStringLiteral(":/icons/ai-pantrova-%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
   }
 
   // Registering the fonts (and fontconfig reading its configuration) is a good part of

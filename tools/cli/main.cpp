@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include "pantrova_version.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -18,7 +20,7 @@ const Command commands[] = {
 };
 
 int usage(QTextStream &out) {
-  out << "usage: pantrova-cli <command> [arguments]\n\ncommands:\n";
+  out << "usage: pantrova-cli <command> [arguments]\n       pantrova-cli --version | --help\n\ncommands:\n";
   for (const Command &command : commands)
     out << "  " << command.usage << '\n';
   return 2;
@@ -29,6 +31,7 @@ int usage(QTextStream &out) {
 int main(int argc, char *argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("pantrova-cli"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(PANTROVA_VERSION));
   QStringList arguments = QCoreApplication::arguments().mid(1);
   QTextStream err(stderr);
   if (arguments.isEmpty())
@@ -37,6 +40,10 @@ int main(int argc, char *argv[]) {
   if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
     QTextStream out(stdout);
     usage(out);
+    return 0;
+  }
+  if (name == QLatin1String("--version") || name == QLatin1String("-v")) {
+    QTextStream(stdout) << "pantrova-cli " PANTROVA_VERSION "\n";
     return 0;
   }
   for (const Command &command : commands)
