@@ -104,6 +104,49 @@
         </message>
     </context>
     <context>
+        <name>FoodScanQuestions</name>
+        <message>
+            <source>Overview</source>
+            <translation>نظرة عامة</translation>
+        </message>
+        <message>
+            <source>Unveiling Contents and Caloric Breakdown</source>
+            <translation>كشف المحتويات وتفكيك السعرات الحرارية</translation>
+        </message>
+        <message>
+            <source>Nutritional Evaluation</source>
+            <translation>تقييم تغذوي</translation>
+        </message>
+        <message>
+            <source>Healthiness and Benefits of Featured Foods</source>
+            <translation>الصحة والفوائد من الأطعمة المميزة</translation>
+        </message>
+        <message>
+            <source>Comprehensive Nutrition Analysis</source>
+            <translation>تحليل التغذية الشامل</translation>
+        </message>
+        <message>
+            <source>Facts and Summaries</source>
+            <translation>الحقائق والملخصات</translation>
+        </message>
+        <message>
+            <source>Ingredient Inquiry</source>
+            <translation>استفسار عن المكونات</translation>
+        </message>
+        <message>
+            <source>Unveiling Dietary Preferences and Status</source>
+            <translation>كشف تفضيلاتك الغذائية والحالة الصحية</translation>
+        </message>
+        <message>
+            <source>How To Prepare It</source>
+            <translation>كيفية إعداده</translation>
+        </message>
+        <message>
+            <source>How to Prepare it at Home</source>
+            <translation>كيفية إعداده في المنزل</translation>
+        </message>
+    </context>
+    <context>
         <name>HomePage</name>
         <message>
             <source>Meals</source>

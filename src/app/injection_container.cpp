@@ -2,6 +2,12 @@
 
 #include "core/di/service_locator.h"
 #include "core/network/network_info.h"
+#include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
+#include "features/food_scanning/data/services/favorite_food_scanning_local_storage_service.h"
+#include "features/food_scanning/data/services/food_scanning_service.h"
+#include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
+#include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
+#include "features/food_scanning/views/providers/food_scan.h"
 #include "features/meals/data/services/food_image_service.h"
 #include "features/meals/data/services/meals_service.h"
 #include "features/meals/viewmodels/meals_viewmodel.h"
@@ -10,9 +16,23 @@
 namespace pantrova {
 
 void registerServices() {
-  // Food-scanning rows (FoodScan, FavoritesFoodScan, FoodScanningViewModel,
-  // FavoriteFoodScanningViewmodel, FoodScanningService, FavoriteFoodScanningLocalDataService,
-  // FavoriteFoodScanningLocalStorageService) come first, in that order, with their feature.
+  // A fresh FoodScan per scan result screen, which owns it.
+  sl.registerFactory<FoodScan>([] {
+    return std::make_shared<FoodScan>(sl.get<FavoriteFoodScanningViewmodel>(), sl.get<FoodScanningViewModel>());
+  });
+  // FavoritesFoodScan, the favourite scans' state holder, is registered here with its screens.
+  sl.registerLazySingleton<FoodScanningViewModel>([] {
+    return std::make_shared<FoodScanningViewModelImpl>(sl.get<FoodScanningService>(), sl.get<NetworkInfo>());
+  });
+  sl.registerLazySingleton<FavoriteFoodScanningViewmodel>([] {
+    return std::make_shared<FavoriteFoodScanningViewmodelImpl>(sl.get<FavoriteFoodScanningLocalDataService>(),
+                                                               sl.get<FavoriteFoodScanningLocalStorageService>());
+  });
+  sl.registerLazySingleton<FoodScanningService>([] { return std::make_shared<FoodScanningGeminiProVisionImpl>(); });
+  sl.registerLazySingleton<FavoriteFoodScanningLocalDataService>(
+      [] { return std::make_shared<FavoriteFoodScanningHiveImpl>(); });
+  sl.registerLazySingleton<FavoriteFoodScanningLocalStorageService>(
+      [] { return std::make_shared<FavoriteFoodScanningLocalStorageImpl>(); });
   sl.registerFactory<SearchMeals>([] { return std::make_shared<SearchMeals>(sl.get<MealsViewModel>(), nullptr); });
   sl.registerLazySingleton<MealsViewModel>([] {
     auto networkInfo = sl.get<NetworkInfo>();

@@ -17,6 +17,8 @@ const Command commands[] = {
     {"split", "split --set recipe|block|inline   print the runs of UTF-8 text on stdin as JSON", runSplit},
     {"direction", "direction --text T [--app-rtl] | --lang-code C   print text direction as JSON", runDirection},
     {"recipe", "recipe [--lang en|ar] \"DISH\"   print a generated recipe with its pictures as JSON", runRecipe},
+    {"scan", "scan PHOTO [--question N]... [--lang en|ar] [--json]   ask the vision model about a food photo",
+     runScan},
 };
 
 int usage(QTextStream &out) {

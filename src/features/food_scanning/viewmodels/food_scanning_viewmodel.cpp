@@ -1,0 +1,31 @@
+#include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
+
+#include "core/error/exceptions_without_message.h"
+#include "core/network/network_info.h"
+#include "features/food_scanning/data/services/food_scanning_service.h"
+
+namespace pantrova {
+
+FoodScanningViewModelImpl::FoodScanningViewModelImpl(std::shared_ptr<FoodScanningService> service,
+                                                     std::shared_ptr<NetworkInfo> networkInfo)
+    : m_service(std::move(service)), m_networkInfo(std::move(networkInfo)) {}
+
+QCoro::Task<QString> FoodScanningViewModelImpl::foodOverview(QString imagePath) {
+  // Held for the whole call: the registry keeps them alive anyway, a test's may not.
+  const auto service = m_service;
+  const auto networkInfo = m_networkInfo;
+  if (co_await networkInfo->isNotConnected())
+    throw OfflineException();
+  co_return co_await service->getResult(std::move(imagePath));
+}
+
+QCoro::Task<QString> FoodScanningViewModelImpl::foodMoreDetails(QString imagePath, QString resultOverview,
+                                                                QString question) {
+  const auto service = m_service;
+  const auto networkInfo = m_networkInfo;
+  if (co_await networkInfo->isNotConnected())
+    throw OfflineException();
+  co_return co_await service->getResult(std::move(imagePath), std::move(resultOverview), std::move(question));
+}
+
+} // namespace pantrova

@@ -1,0 +1,189 @@
+#include "features/food_scanning/views/providers/food_scan.h"
+
+#include "core/di/service_locator.h"
+#include "core/error/error_exceptions_with_message.h"
+#include "core/error/exceptions_without_message.h"
+#include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
+#include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
+#include "features/food_scanning/views/providers/food_scan_questions.h"
+#include "l10n/localization.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace pantrova {
+
+namespace {
+
+// The operations fail with the message already chosen; a screen's state shows it as it is.
+ErrorMessage messageOf(const std::exception_ptr &failure) { return errorMessageFor(failure); }
+
+} // namespace
+
+FoodScan::FoodScan(QObject *parent)
+    : FoodScan(sl.get<FavoriteFoodScanningViewmodel>(), sl.get<FoodScanningViewModel>(), parent) {}
+
+FoodScan::FoodScan(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewModel,
+                   std::shared_ptr<FoodScanningViewModel> foodScanningViewModel, QObject *parent)
+    : QObject(parent), m_favoriteViewModel(std::move(favoriteViewModel)),
+      m_foodScanningViewModel(std::move(foodScanningViewModel)),
+      _questions(foodScanPrompts(Localization::instance().language())),
+      _questionsResults(emptyQuestionsResults()) {
+  for (AsyncState *&state : m_questionStates)
+    state = new AsyncState(this);
+}
+
+FoodScan::~FoodScan() = default;
+
+QuestionsResults FoodScan::questionsResults() const { return *_questionsResults; }
+
+QVariantList FoodScan::questionsResultsForQml() const {
+  QVariantList answers;
+  for (const std::optional<QString> &answer : *_questionsResults)
+    answers << (answer ? QVariant(*answer) : QVariant::fromValue(nullptr));
+  return answers;
+}
+
+AsyncState *FoodScan::questionState(int index) {
+  return index >= 0 && index < foodScanQuestionCount ? m_questionStates.at(std::size_t(index)) : nullptr;
+}
+
+void FoodScan::startFoodOverview(const QString &imagePath) { m_overviewState.start(getFoodOverview(imagePath), messageOf); }
+
+void FoodScan::startFoodMoreDetails(int index) {
+  AsyncState *state = questionState(index);
+  if (!state)
+    return;
+  // An answer at hand is shown without a loading step.
+  if (const auto &known = _questionsResults->at(index))
+    state->setDone(*known);
+  else
+    state->start(getfoodMoreDetails(index), messageOf);
+}
+
+void FoodScan::startToggleFavorite() { m_favoriteState.start(toggleFavorite(), messageOf); }
+
+QCoro::Task<QString> FoodScan::getFoodOverview(QString imagePath) {
+  _imagePath = imagePath;
+  const QPointer<FoodScan> self(this);
+  const auto viewModel = m_foodScanningViewModel;
+  std::exception_ptr failure;
+  QString answer;
+  try {
+    answer = co_await viewModel->foodOverview(std::move(imagePath));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The text is looked up now, after the failure arrived, in the language current now.
+  if (failure)
+    throw remoteErrorMessageFor(failure);
+  if (self) {
+    _resultOverview = answer;
+    Q_EMIT changed();
+  }
+  co_return answer;
+}
+
+QCoro::Task<QString> FoodScan::getfoodMoreDetails(int index) {
+  if (index < 0 || index >= foodScanQuestionCount)
+    throw ErrorMessage(ErrorTexts::unexpected());
+  if (const auto &known = _questionsResults->at(index))
+    co_return *known;
+  // Asking before the overview arrived is a mistake of the caller's; it is reported like
+  // any unexpected failure.
+  if (!_imagePath || !_resultOverview)
+    throw ErrorMessage(ErrorTexts::unexpected());
+
+  const QPointer<FoodScan> self(this);
+  const auto viewModel = m_foodScanningViewModel;
+  const auto favoriteViewModel = m_favoriteViewModel;
+  const SharedQuestionsResults answers = _questionsResults;
+  std::exception_ptr failure;
+  QString answer;
+  try {
+    answer = co_await viewModel->foodMoreDetails(*_imagePath, *_resultOverview, _questions.at(index));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure)
+    throw remoteErrorMessageFor(failure);
+  if (self) {
+    (*answers)[index] = answer;
+    Q_EMIT changed();
+    if (_favoriteId) {
+      // Started, not awaited: the answer is shown at once, whatever the save does.
+      auto update = _updateFavorite(favoriteViewModel, _record());
+      Q_UNUSED(update);
+    }
+  }
+  co_return answer;
+}
+
+QCoro::Task<void> FoodScan::toggleFavorite() {
+  if (!_favoriteId)
+    co_await _saveToFavorite();
+  else
+    co_await _deleteFavorite();
+}
+
+FoodScanningResultModel FoodScan::_record() const {
+  if (!_favoriteId || !_favoriteDateTime || !_imagePath || !_resultOverview)
+    throw std::logic_error("a favourite needs the picture and its overview");
+  return FoodScanningResultModel(*_favoriteId, *_favoriteDateTime, *_imagePath, *_resultOverview, _questionsResults);
+}
+
+QCoro::Task<void> FoodScan::_saveToFavorite() {
+  // The clock is read twice, so the id cannot be recomputed from the stored date.
+  _favoriteId = foodScanIdAt(DateTimeMicros::currentDateTime());
+  _favoriteDateTime = DateTimeMicros::currentDateTime();
+  const QPointer<FoodScan> self(this);
+  const auto favoriteViewModel = m_favoriteViewModel;
+  const std::optional<QString> savingId = _favoriteId;
+  std::exception_ptr failure;
+  try {
+    co_await favoriteViewModel->saveToFavoirte(_record());
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // Nothing was stored, so the scan is no favourite: a heart shown filled would point at
+    // a record that does not exist. A save started since (by a second toggle) is left alone.
+    if (self && _favoriteId == savingId) {
+      _favoriteId.reset();
+      _favoriteDateTime.reset();
+    }
+    throw localErrorMessageFor(failure, LocalOperation::Save);
+  }
+  if (self)
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> FoodScan::_deleteFavorite() {
+  const QPointer<FoodScan> self(this);
+  const auto favoriteViewModel = m_favoriteViewModel;
+  std::exception_ptr failure;
+  try {
+    co_await favoriteViewModel->deleteFavorite(*_favoriteId);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure)
+    throw localErrorMessageFor(failure, LocalOperation::Delete);
+  if (self) {
+    _favoriteId.reset();
+    _favoriteDateTime.reset();
+    Q_EMIT changed();
+  }
+}
+
+QCoro::Task<void> FoodScan::_updateFavorite(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewModel,
+                                            FoodScanningResultModel record) {
+  try {
+    co_await favoriteViewModel->saveToFavoirte(std::move(record));
+  } catch (...) {
+    // Nobody waits for this save; the stored favourite keeps its earlier answers.
+  }
+}
+
+} // namespace pantrova

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace pantrova {
+
+// The overview tab and the four question choices a scan offers. The label, title and icon
+// are shown by the screens (label and title translated at the moment they are read); the
+// prompt is sent to the vision model after the overview answer.
+struct FoodScanQuestion {
+  const char *label;  // English source text, context "FoodScanQuestions"
+  const char *title;  // English source text, context "FoodScanQuestions"
+  const char *icon;   // Material icon name
+  const char *englishPrompt; // null for the overview
+  const char *arabicPrompt;  // null for the overview
+};
+
+inline constexpr int foodScanQuestionCount = 4;
+
+// The overview (not a question choice; the first tab).
+const FoodScanQuestion &foodScanOverview();
+// Choices 0 to 3: nutritional evaluation, nutrition analysis, ingredient inquiry, how to
+// prepare it.
+const std::array<FoodScanQuestion, foodScanQuestionCount> &foodScanQuestions();
+
+// The four prompts in `languageCode` ("ar", else English). They are fixed texts, not
+// catalogue entries: the model answers them, and they go out byte for byte as written.
+QStringList foodScanPrompts(const QString &languageCode);
+
+// Label and title in the interface language current now.
+QString foodScanLabel(const FoodScanQuestion &question);
+QString foodScanTitle(const FoodScanQuestion &question);
+
+} // namespace pantrova

@@ -1,0 +1,152 @@
+// pantrova-cli scan PHOTO [--question N]... [--lang en|ar] [--json]: the overview of a food
+// photo, then the answer to each question choice N (0 to 3) asked about it, as the scan
+// result screen asks them. Markdown on stdout, or with --json the scan record in its map
+// form; a failure prints the standard message on stderr and exits 1, bad arguments exit 2.
+// --lang is the language of the instruction, the prompts and the messages; by default the
+// language the app would show (its stored choice, else the system's).
+
+#include "cli/commands.h"
+
+#include "core/config/config.h"
+#include "core/error/error_exceptions_with_message.h"
+#include "core/network/network_info.h"
+#include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
+#include "features/food_scanning/data/services/favorite_food_scanning_local_storage_service.h"
+#include "features/food_scanning/data/services/food_scanning_service.h"
+#include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
+#include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
+#include "features/food_scanning/views/providers/food_scan.h"
+#include "features/food_scanning/views/providers/food_scan_questions.h"
+#include "l10n/localization.h"
+#include "storage/blocking_wait.h"
+#include "storage/box_store.h"
+#include "storage/frame_codec.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QLocale>
+
+#include <iostream>
+
+namespace pantrova::cli {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::string utf8(const QString &text) { return text.toStdString(); }
+
+int usage() {
+  std::cerr << "usage: pantrova-cli scan PHOTO [--question N]... [--lang en|ar] [--json]\n"
+               "  N: 0 nutritional evaluation, 1 nutrition analysis, 2 ingredient inquiry, 3 how to prepare it\n";
+  return 2;
+}
+
+// The language stored by the general settings, read straight from the box file: no lock is
+// taken, so this works while the app runs. The last frame of the key wins, as in the box.
+std::optional<QString> storedLanguage() {
+  QFile file(Config::dataDir() + QStringLiteral("/general_settings") + QLatin1String(storage::boxFileExtension));
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  const QByteArray image = file.readAll();
+  const storage::AdapterRegistry noAdapters;
+  storage::FrameScanner scanner(image.constData(), image.size());
+  std::optional<QString> code;
+  try {
+    while (scanner.next() == storage::FrameScanner::Step::Frame) {
+      if (!scanner.key().isString() || scanner.key().toString() != QLatin1String("languageCode"))
+        continue;
+      if (scanner.isDeletion()) {
+        code.reset();
+        continue;
+      }
+      storage::ValueReader reader(scanner.valueData(), scanner.valueSize(), noAdapters, /*rawRecords=*/true);
+      const QVariant value = reader.read();
+      code = value.typeId() == QMetaType::QString ? std::optional<QString>(value.toString()) : std::nullopt;
+    }
+  } catch (const std::exception &) {
+    // A frame the app could not read either; what came before it stands.
+  }
+  return code;
+}
+
+json recordJson(const FoodScanningResultModel &record) {
+  json answers = json::array();
+  for (const std::optional<QString> &answer : *record.questionsResults())
+    answers.push_back(answer ? json(utf8(*answer)) : json(nullptr));
+  return {{"id", utf8(record.id())},
+          {"dateTime", utf8(dateTimeToIsoText(record.dateTime()))},
+          {"imagePath", utf8(record.imagePath())},
+          {"resultOverview", utf8(record.resultOverview())},
+          {"questionsResults", std::move(answers)}};
+}
+
+} // namespace
+
+int runScan(const QStringList &arguments) {
+  QString photo;
+  bool havePhoto = false;
+  bool asJson = false;
+  std::optional<QString> language;
+  QList<int> questions;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString &argument = arguments.at(i);
+    if (argument == QLatin1String("--question") && i + 1 < arguments.size()) {
+      bool ok = false;
+      const int index = arguments.at(++i).toInt(&ok);
+      if (!ok || index < 0 || index >= foodScanQuestionCount)
+        return usage();
+      questions << index;
+    } else if (argument == QLatin1String("--lang") && i + 1 < arguments.size()) {
+      language = arguments.at(++i);
+    } else if (argument == QLatin1String("--json")) {
+      asJson = true;
+    } else if (!havePhoto && !argument.startsWith(QLatin1String("--"))) {
+      photo = argument;
+      havePhoto = true;
+    } else {
+      return usage();
+    }
+  }
+  if (!havePhoto)
+    return usage();
+  if (!language)
+    language = Localization::resolveLanguage(storedLanguage(), QLocale::system().uiLanguages());
+  if (!Localization::instance().setLanguage(*language))
+    return usage();
+
+  FoodScan scan(std::make_shared<FavoriteFoodScanningViewmodelImpl>(
+                    std::make_shared<FavoriteFoodScanningHiveImpl>(),
+                    std::make_shared<FavoriteFoodScanningLocalStorageImpl>()),
+                std::make_shared<FoodScanningViewModelImpl>(std::make_shared<FoodScanningGeminiProVisionImpl>(),
+                                                            std::make_shared<MyNetworkInfoImpl>()));
+  QString overview;
+  QStringList answers;
+  try {
+    overview = storage::blockingWait(scan.getFoodOverview(photo));
+    for (int index : questions)
+      answers << storage::blockingWait(scan.getfoodMoreDetails(index));
+  } catch (const ErrorMessage &error) {
+    std::cerr << utf8(error.message()) << '\n';
+    return 1;
+  }
+
+  if (asJson) {
+    // A record made for this output, as for sharing: its moment is now, and the clock is
+    // read once for the id and once more for the date.
+    const QString id = foodScanIdAt(DateTimeMicros::currentDateTime());
+    const FoodScanningResultModel record(id, DateTimeMicros::currentDateTime(), photo, overview,
+                                         std::make_shared<QuestionsResults>(scan.questionsResults()));
+    std::cout << recordJson(record).dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+    return 0;
+  }
+  // Each answer under its tab's label, so the whole output is one Markdown document.
+  std::cout << "## " << utf8(foodScanLabel(foodScanOverview())) << "\n\n" << utf8(overview) << '\n';
+  for (qsizetype k = 0; k < questions.size(); ++k)
+    std::cout << "\n## " << utf8(foodScanLabel(foodScanQuestions().at(std::size_t(questions.at(k))))) << "\n\n"
+              << utf8(answers.at(k)) << '\n';
+  return 0;
+}
+
+} // namespace pantrova::cli
