@@ -7,7 +7,7 @@
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
 #include "features/food_scanning/views/providers/food_scan_questions.h"
 #include "features/meals/data/models/json_access.h"
-#include "features/meals/data/services/http_client.h"
+#include "core/network/http_client.h"
 #include "food_scanning_test_support.h"
 #include "l10n/localization.h"
 
