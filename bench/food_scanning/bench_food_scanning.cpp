@@ -10,7 +10,7 @@
 
 #include "fakes/fake_gemini.h"
 #include "features/food_scanning/data/services/food_scanning_service.h"
-#include "features/meals/data/services/http_client.h"
+#include "core/network/http_client.h"
 #include "l10n/localization.h"
 #include "storage/blocking_wait.h"
 
