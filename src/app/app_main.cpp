@@ -1,14 +1,15 @@
 #include "app/app_main.h"
 
 #include "app/first_frame_report.h"
+#include "app/self_test.h"
 #include "app/shell_controller.h"
 #include "app/startup.h"
 #include "core/config/config.h"
+#include "core/di/state_holder_scope.h"
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
 #include "core/ui/navigator.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
-#include "core/di/state_holder_scope.h"
 #include "l10n/localization.h"
 #include "storage/blocking_wait.h"
 
@@ -64,19 +65,39 @@ bool hasFlag(int argc, char *argv[], const char *flag) {
 
 std::optional<Options> parseOptions(const QStringList &arguments, QString *error) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("AI Pantrova: decide what to cook, understand what you eat."));
+  parser.setApplicationDescription(
+      QStringLiteral("AI Pantrova: decide what to cook, understand what you eat."));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Load every QML file and exit; non-zero on any QML error."));
-  const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the view offscreen to FILE (PNG) once it has settled, then exit."), QStringLiteral("FILE"));
-  const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Home page to show: 0, 1 or 2."), QStringLiteral("N"));
-  const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Named route to push, e.g. /General-Settings_Screen."), QStringLiteral("NAME"));
-  const QCommandLineOption argument(QStringLiteral("argument"), QStringLiteral("The route's argument as JSON."), QStringLiteral("JSON"));
-  const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Interface language for this run: en or ar."), QStringLiteral("CODE"));
-  const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("Theme for this run: light or dark."), QStringLiteral("MODE"));
-  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH in logical pixels."), QStringLiteral("WxH"));
-  const QCommandLineOption qml(QStringLiteral("qml"), QStringLiteral("Show this QML file (an Item) instead of the home page; for looking at components."), QStringLiteral("FILE"));
-  const QCommandLineOption firstFrame(QStringLiteral("exit-after-first-frame"), QStringLiteral("Exit as soon as the first frame is shown (start-up benchmark)."));
+  const QCommandLineOption selfTest(
+      QStringLiteral("self-test"),
+      QStringLiteral("Make every screen and component with sample data and exit; non-zero on any QML warning "
+                     "or error (with --qml, that file too)."));
+  const QCommandLineOption screenshot(
+      QStringLiteral("screenshot"),
+      QStringLiteral("Render the view offscreen to FILE (PNG) once it has settled, then exit."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Home page to show: 0, 1 or 2."),
+                                QStringLiteral("N"));
+  const QCommandLineOption route(QStringLiteral("route"),
+                                 QStringLiteral("Named route to push, e.g. /General-Settings_Screen."),
+                                 QStringLiteral("NAME"));
+  const QCommandLineOption argument(QStringLiteral("argument"),
+                                    QStringLiteral("The route's argument as JSON."), QStringLiteral("JSON"));
+  const QCommandLineOption lang(QStringLiteral("lang"),
+                                QStringLiteral("Interface language for this run: en or ar."),
+                                QStringLiteral("CODE"));
+  const QCommandLineOption theme(
+      QStringLiteral("theme"), QStringLiteral("Theme for this run: light or dark."), QStringLiteral("MODE"));
+  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH in logical pixels."),
+                                QStringLiteral("WxH"));
+  const QCommandLineOption qml(
+      QStringLiteral("qml"),
+      QStringLiteral("Show this QML file (an Item) instead of the home page; for looking at components."),
+      QStringLiteral("FILE"));
+  const QCommandLineOption firstFrame(
+      QStringLiteral("exit-after-first-frame"),
+      QStringLiteral("Exit as soon as the first frame is shown (start-up benchmark)."));
   parser.addOptions({selfTest, screenshot, page, route, argument, lang, theme, size, qml, firstFrame});
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
@@ -106,7 +127,8 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   options.route = parser.value(route);
   if (parser.isSet(argument)) {
     QJsonParseError jsonError;
-    const QJsonDocument document = QJsonDocument::fromJson(("[" + parser.value(argument) + "]").toUtf8(), &jsonError);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(("[" + parser.value(argument) + "]").toUtf8(), &jsonError);
     if (jsonError.error != QJsonParseError::NoError) {
       *error = QStringLiteral("--argument is not JSON: ") + jsonError.errorString();
       return std::nullopt;
@@ -114,12 +136,14 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
     options.routeArgument = document.array().first().toVariant();
   }
   options.language = parser.value(lang);
-  if (!options.language.isEmpty() && options.language != QLatin1String("en") && options.language != QLatin1String("ar")) {
+  if (!options.language.isEmpty() && options.language != QLatin1String("en") &&
+      options.language != QLatin1String("ar")) {
     *error = QStringLiteral("--lang takes en or ar");
     return std::nullopt;
   }
   options.theme = parser.value(theme);
-  if (!options.theme.isEmpty() && options.theme != QLatin1String("light") && options.theme != QLatin1String("dark")) {
+  if (!options.theme.isEmpty() && options.theme != QLatin1String("light") &&
+      options.theme != QLatin1String("dark")) {
     *error = QStringLiteral("--theme takes light or dark");
     return std::nullopt;
   }
@@ -137,53 +161,12 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   return options;
 }
 
-// Every QML file compiled into the app must load without an error.
-int runSelfTest(QQmlApplicationEngine &engine) {
-  int failures = 0;
-  QDirIterator it(QStringLiteral(":/Pantrova"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-  int checked = 0;
-  while (it.hasNext()) {
-    const QString path = it.next();
-    ++checked;
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    std::unique_ptr<QQmlComponent> component;
-    if (file.readAll().contains("pragma Singleton")) {
-      // A singleton cannot be a component of its own: load it through its module instead.
-      const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts); // ":", "Pantrova", module, ...
-      const QString module = parts.value(1) + QLatin1Char('.') + parts.value(2);
-      const QString name = QFileInfo(path).completeBaseName();
-      component = std::make_unique<QQmlComponent>(&engine);
-      component->setData(QStringLiteral("import QtQml\nimport %1\nQtObject { property var probe: %2 }\n")
-                             .arg(module, name)
-                             .toUtf8(),
-                         QUrl(QStringLiteral("qrc") + path + QStringLiteral(".probe.qml")));
-      std::unique_ptr<QObject> probe(component->create());
-      if (!probe || !probe->property("probe").value<QObject *>()) {
-        std::fprintf(stderr, "%s: singleton could not be created\n", qPrintable(path));
-        ++failures;
-        for (const QQmlError &error : component->errors())
-          std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
-        continue;
-      }
-    } else {
-      component = std::make_unique<QQmlComponent>(&engine, QUrl(QStringLiteral("qrc") + path));
-    }
-    if (component->isError()) {
-      ++failures;
-      for (const QQmlError &error : component->errors())
-        std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
-    }
-  }
-  std::fprintf(stdout, "self-test: %d QML files checked, %d failed\n", checked, failures);
-  return failures == 0 ? 0 : 1;
-}
-
 int showStartupFailure(QQmlApplicationEngine &engine, const StartupFailure &failure, bool interactive) {
   std::fprintf(stderr, "%s\n%s\n", qPrintable(failure.english), qPrintable(failure.arabic));
   if (!interactive)
     return 1;
-  engine.setInitialProperties({{QStringLiteral("english"), failure.english}, {QStringLiteral("arabic"), failure.arabic}});
+  engine.setInitialProperties(
+      {{QStringLiteral("english"), failure.english}, {QStringLiteral("arabic"), failure.arabic}});
   engine.load(QUrl(QStringLiteral("qrc:/Pantrova/App/StartupError.qml")));
   if (engine.rootObjects().isEmpty())
     return 1;
@@ -247,6 +230,9 @@ int runApp(int argc, char *argv[]) {
   if (headless && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
     qputenv("QT_QUICK_BACKEND", "software");
 
+  if (hasFlag(argc, argv, "--self-test"))
+    countProblemsForSelfTest();
+
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("AI Pantrova"));
   QGuiApplication::setOrganizationName(QStringLiteral("AI Pantrova"));
@@ -281,7 +267,8 @@ int runApp(int argc, char *argv[]) {
   // Looking at the app must never touch the user's own data (or wait on its locks).
   std::optional<QTemporaryDir> scratch;
   QString dataDir = Config::dataDir();
-  if ((options->selfTest || !options->screenshot.isEmpty()) && qEnvironmentVariableIsEmpty("PANTROVA_DATA_DIR")) {
+  if ((options->selfTest || !options->screenshot.isEmpty()) &&
+      qEnvironmentVariableIsEmpty("PANTROVA_DATA_DIR")) {
     scratch.emplace();
     dataDir = scratch->path();
   }
@@ -313,17 +300,15 @@ int runApp(int argc, char *argv[]) {
       arabicFonts.wait();
   };
 
-  if (options->selfTest) {
-    waitForFonts();
-    return runSelfTest(engine);
-  }
-
   std::unique_ptr<QObject> root = createWindow(engine, waitForFonts);
   auto *window = qobject_cast<QQuickWindow *>(root.get());
   if (!window)
     return 1;
   if (options->size.isValid())
     window->resize(options->size);
+  if (options->selfTest)
+    return runSelfTest(engine, window,
+                       options->qmlFile.isEmpty() ? QStringList() : QStringList{options->qmlFile});
 
   if (!options->qmlFile.isEmpty()) {
     QQmlComponent component(&engine, QUrl::fromLocalFile(QFileInfo(options->qmlFile).absoluteFilePath()));
@@ -332,21 +317,26 @@ int runApp(int argc, char *argv[]) {
       std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
       return 1;
     }
-    QMetaObject::invokeMethod(window, "pushItem", Q_ARG(QVariant, QVariant::fromValue(item)));
+    if (!Navigator::instance()->pushScreen(QVariant::fromValue(item)))
+      return 1;
   }
   if (options->page) {
     auto *home = window->findChild<QQuickItem *>(QStringLiteral("homePage"));
     QMetaObject::invokeMethod(home, "_jumpToPage", Q_ARG(QVariant, *options->page));
   }
-  if (!options->route.isEmpty())
-    Navigator::instance()->push(options->route, options->routeArgument);
+  if (!options->route.isEmpty() && !Navigator::instance()->push(options->route, options->routeArgument)) {
+    std::fprintf(stderr, "--route: no route named %s; the routes are %s\n", qPrintable(options->route),
+                 qPrintable(Navigator::instance()->routeNames().join(QStringLiteral(", "))));
+    return 2;
+  }
 
   if (options->exitAfterFirstFrame) {
     reportFirstFrameThenQuit(window);
   } else {
     // An English start shows its first frame before the Arabic faces are registered.
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { Fonts::loadArabic(); },
-                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &app, [] { Fonts::loadArabic(); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
   }
   if (!options->screenshot.isEmpty())
     grabWhenSettled(window, options->screenshot);
