@@ -17,5 +17,6 @@ int runBox(const QStringList &arguments);
 int runSplit(const QStringList &arguments);
 int runDirection(const QStringList &arguments);
 int runRecipe(const QStringList &arguments);
+int runKey(const QStringList &arguments);
 
 } // namespace pantrova::cli

@@ -40,6 +40,9 @@ private Q_SLOTS:
     QTest::newRow("filtered") << thrown<FilterException>() << LocalOperation::Read
                               << "Sorry, there is no result for your search, the result has been filtered."
                               << "عذرًا، لا توجد نتائج لبحثك، تم تصفية النتيجة.";
+    QTest::newRow("no API key") << thrown<MissingApiKeyException>() << LocalOperation::Read
+                                << "Add your Gemini API key in General Settings to use the AI."
+                                << "أضف مفتاح Gemini API الخاص بك في الإعدادات العامة لاستخدام الذكاء الاصطناعي.";
     QTest::newRow("local data, reading")
         << thrown<LocalDataException>() << LocalOperation::Read << "Not Able To read data from Local Device"
         << "غير قادر على قرائة البيانات من داخل الجهاز";
@@ -96,6 +99,8 @@ private Q_SLOTS:
     const auto message = std::function<std::exception_ptr()>(
         [] { return std::make_exception_ptr(ErrorMessage(QStringLiteral("from below"))); });
     QTest::newRow("remote: offline") << thrown<OfflineException>() << 0 << "You are currently offline";
+    QTest::newRow("remote: no API key") << thrown<MissingApiKeyException>() << 0
+                                        << "Add your Gemini API key in General Settings to use the AI.";
     QTest::newRow("remote: filtered")
         << thrown<FilterException>() << 0
         << "Sorry, there is no result for your search, the result has been filtered.";
