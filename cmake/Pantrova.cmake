@@ -51,7 +51,8 @@ function(pantrova_link_qml_plugins target)
 endfunction()
 
 # Tests run without a display, with a fixed locale and time zone, and never touch the
-# user's real folders (each test also turns on QStandardPaths' test mode).
+# user's real folders (each test also turns on QStandardPaths' test mode) or keyring (the
+# keyring tests start one of their own).
 set(PANTROVA_TEST_ENV
   QT_QPA_PLATFORM=offscreen
   QT_QUICK_BACKEND=software
@@ -61,6 +62,7 @@ set(PANTROVA_TEST_ENV
   LANGUAGE=en_US:en
   QT_QUICK_CONTROLS_STYLE=Material
   PANTROVA_GEMINI_API_KEY=test-key
+  PANTROVA_KEYRING=off
 )
 
 # pantrova_add_test(<name> SOURCES ... [LIBS ...] [QML] [TIMEOUT s] [LABELS ...])
@@ -87,18 +89,24 @@ function(pantrova_add_test name)
     LABELS "${ARG_LABELS}")
 endfunction()
 
-# pantrova_add_qml_test(<name> DIR <folder of tst_*.qml> [TIMEOUT s])
-# A Qt Quick Test runner with every app module importable, in the app's theme.
+# pantrova_add_qml_test(<name> DIR <folder of tst_*.qml> [MAIN <runner.cpp>] [LIBS ...]
+#                       [ENV ...] [TIMEOUT s])
+# A Qt Quick Test runner with every app module importable, in the app's theme. MAIN replaces
+# the shared runner (tests/qml/quick_test_main.cpp) for a folder that needs its own set-up.
 function(pantrova_add_qml_test name)
-  cmake_parse_arguments(ARG "" "DIR;TIMEOUT" "LIBS" ${ARGN})
-  add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/qml/quick_test_main.cpp)
+  cmake_parse_arguments(ARG "" "DIR;TIMEOUT;MAIN" "LIBS;ENV" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN ${PROJECT_SOURCE_DIR}/tests/qml/quick_test_main.cpp)
+  endif()
+  add_executable(${name} ${ARG_MAIN})
   target_link_libraries(${name} PRIVATE Qt6::QuickTest pantrova_app ${ARG_LIBS} pantrova_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_DIR}")
+  target_compile_definitions(${name} PRIVATE QUICK_TEST_SOURCE_DIR="${ARG_DIR}"
+    PANTROVA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   pantrova_link_qml_plugins(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${PANTROVA_TEST_ENV}" TIMEOUT ${ARG_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${PANTROVA_TEST_ENV};${ARG_ENV}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()

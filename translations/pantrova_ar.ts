@@ -2,6 +2,219 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
     <context>
+        <name>AboutCard</name>
+        <message>
+            <source>Font</source>
+            <translation>خط</translation>
+        </message>
+        <message>
+            <source>SIL Open Font License 1.1</source>
+            <translation>رخصة SIL للخطوط المفتوحة 1.1</translation>
+        </message>
+        <message>
+            <source>Icons</source>
+            <translation>أيقونات</translation>
+        </message>
+        <message>
+            <source>Apache License 2.0</source>
+            <translation>رخصة Apache 2.0</translation>
+        </message>
+        <message>
+            <source>The AI Pantrova icon</source>
+            <translation>أيقونة AI Pantrova</translation>
+        </message>
+        <message>
+            <source>Artwork</source>
+            <translation>رسوم</translation>
+        </message>
+        <message>
+            <source>© 2026 The AI Pantrova developers</source>
+            <translation>© 2026 مطورو AI Pantrova</translation>
+        </message>
+        <message>
+            <source>All rights reserved</source>
+            <translation>جميع الحقوق محفوظة</translation>
+        </message>
+        <message>
+            <source>About</source>
+            <translation>حول التطبيق</translation>
+        </message>
+        <message>
+            <source>AI Pantrova, version %1</source>
+            <translation>AI Pantrova، الإصدار %1</translation>
+        </message>
+        <message>
+            <source>© 2026 The AI Pantrova developers. All rights reserved: the app may be installed and used as distributed; no other right is granted.</source>
+            <translation>© 2026 مطورو AI Pantrova. جميع الحقوق محفوظة: يجوز تثبيت التطبيق واستخدامه كما وُزّع، ولا يُمنح أي حق آخر.</translation>
+        </message>
+        <message>
+            <source>It ships</source>
+            <translation>يضم التطبيق</translation>
+        </message>
+        <message>
+            <source>Read the licence</source>
+            <translation>اقرأ الرخصة</translation>
+        </message>
+    </context>
+    <context>
+        <name>AiModelCard</name>
+        <message>
+            <source>Enter a key first.</source>
+            <translation>أدخل مفتاحًا أولًا.</translation>
+        </message>
+        <message>
+            <source>Name a model to check the key with.</source>
+            <translation>اكتب اسم نموذج ليُفحص المفتاح به.</translation>
+        </message>
+        <message>
+            <source>The service accepts this key.</source>
+            <translation>تقبل الخدمة هذا المفتاح.</translation>
+        </message>
+        <message>
+            <source>The service refused this key.</source>
+            <translation>رفضت الخدمة هذا المفتاح.</translation>
+        </message>
+        <message>
+            <source>The service accepts this key, but its quota is used up for now.</source>
+            <translation>تقبل الخدمة هذا المفتاح، لكن حصته نفدت حاليًا.</translation>
+        </message>
+        <message>
+            <source>Text model %1 works.</source>
+            <translation>نموذج النصوص %1 يعمل.</translation>
+        </message>
+        <message>
+            <source>Text model %1 is unknown to the service.</source>
+            <translation>نموذج النصوص %1 غير معروف لدى الخدمة.</translation>
+        </message>
+        <message>
+            <source>Text model %1 cannot write answers.</source>
+            <translation>نموذج النصوص %1 لا يكتب إجابات.</translation>
+        </message>
+        <message>
+            <source>Vision model %1 works.</source>
+            <translation>نموذج الصور %1 يعمل.</translation>
+        </message>
+        <message>
+            <source>Vision model %1 is unknown to the service.</source>
+            <translation>نموذج الصور %1 غير معروف لدى الخدمة.</translation>
+        </message>
+        <message>
+            <source>Vision model %1 cannot write answers.</source>
+            <translation>نموذج الصور %1 لا يكتب إجابات.</translation>
+        </message>
+        <message>
+            <source>“%1” is not a model name.</source>
+            <translation>«%1» ليس اسم نموذج.</translation>
+        </message>
+        <message>
+            <source>%1 is set: its key is used, and this field is not.</source>
+            <translation>المتغير %1 مضبوط: يُستخدم مفتاحه لا ما في هذا الحقل.</translation>
+        </message>
+        <message>
+            <source>Asking the system keyring…</source>
+            <translation>جارٍ سؤال حافظة المفاتيح في النظام…</translation>
+        </message>
+        <message>
+            <source>Your key is kept in the system keyring.</source>
+            <translation>مفتاحك محفوظ في حافظة المفاتيح في النظام.</translation>
+        </message>
+        <message>
+            <source>Your key is kept in the settings file, readable only by you. Save it again to move it into the system keyring.</source>
+            <translation>مفتاحك محفوظ في ملف الإعدادات، ولا يقرؤه غيرك. احفظه مرة أخرى لنقله إلى حافظة المفاتيح في النظام.</translation>
+        </message>
+        <message>
+            <source>No system keyring answered, so your key is kept in the settings file, readable only by you.</source>
+            <translation>لم تستجب حافظة مفاتيح في النظام، لذا يُحفظ مفتاحك في ملف الإعدادات، ولا يقرؤه غيرك.</translation>
+        </message>
+        <message>
+            <source>No key yet. A key you save is kept in the system keyring.</source>
+            <translation>لا يوجد مفتاح بعد. المفتاح الذي تحفظه يُحفظ في حافظة المفاتيح في النظام.</translation>
+        </message>
+        <message>
+            <source>No key yet. No system keyring answered: a key you save is kept in the settings file, readable only by you.</source>
+            <translation>لا يوجد مفتاح بعد. لم تستجب حافظة مفاتيح في النظام: المفتاح الذي تحفظه يُحفظ في ملف الإعدادات، ولا يقرؤه غيرك.</translation>
+        </message>
+        <message>
+            <source>AI model</source>
+            <translation>نموذج الذكاء الاصطناعي</translation>
+        </message>
+        <message>
+            <source>Recipes and food scans are written by Google's Gemini, with your own API key. You can get a key free of charge from Google AI Studio.</source>
+            <translation>تكتب Gemini من Google الوصفات ونتائج مسح الطعام، بمفتاح API الخاص بك. يمكنك الحصول على مفتاح مجانًا من Google AI Studio.</translation>
+        </message>
+        <message>
+            <source>Get a key</source>
+            <translation>احصل على مفتاح</translation>
+        </message>
+        <message>
+            <source>Gemini API key</source>
+            <translation>مفتاح Gemini API</translation>
+        </message>
+        <message>
+            <source>Set by %1</source>
+            <translation>يضبطه %1</translation>
+        </message>
+        <message>
+            <source>Paste your key here</source>
+            <translation>الصق مفتاحك هنا</translation>
+        </message>
+        <message>
+            <source>Hide the key</source>
+            <translation>إخفاء المفتاح</translation>
+        </message>
+        <message>
+            <source>Show the key</source>
+            <translation>إظهار المفتاح</translation>
+        </message>
+        <message>
+            <source>Paste</source>
+            <translation>لصق</translation>
+        </message>
+        <message>
+            <source>Save key</source>
+            <translation>حفظ المفتاح</translation>
+        </message>
+        <message>
+            <source>Remove key</source>
+            <translation>إزالة المفتاح</translation>
+        </message>
+        <message>
+            <source>Text model (recipes)</source>
+            <translation>نموذج النصوص (الوصفات)</translation>
+        </message>
+        <message>
+            <source>Vision model (food scans)</source>
+            <translation>نموذج الصور (مسح الطعام)</translation>
+        </message>
+        <message>
+            <source>%1 follows Google's newest stable Flash model and reads text and pictures alike. gemini-pro and gemini-pro-vision, which the app was first made with, have been retired by Google.</source>
+            <translation>يتبع %1 أحدث نموذج Flash مستقر من Google، ويقرأ النصوص والصور معًا. أما gemini-pro وgemini-pro-vision، اللذان صُنع بهما التطبيق أول مرة، فقد أوقفتهما Google.</translation>
+        </message>
+        <message>
+            <source>Check</source>
+            <translation>تحقّق</translation>
+        </message>
+        <message>
+            <source>The service said: %1</source>
+            <translation>قالت الخدمة: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>AiSettings</name>
+        <message>
+            <source>The Gemini service could not be reached.</source>
+            <translation>تعذّر الوصول إلى خدمة Gemini.</translation>
+        </message>
+        <message>
+            <source>The keyring refused to keep the key.</source>
+            <translation>رفضت حافظة المفاتيح حفظ المفتاح.</translation>
+        </message>
+        <message>
+            <source>The key could not be saved.</source>
+            <translation>تعذّر حفظ المفتاح.</translation>
+        </message>
+    </context>
+    <context>
         <name>App</name>
         <message>
             <source>Favorite Scans</source>
@@ -48,6 +261,13 @@
         <message>
             <source>Select all</source>
             <translation>تحديد الكل</translation>
+        </message>
+    </context>
+    <context>
+        <name>ColorPicker</name>
+        <message>
+            <source>Color</source>
+            <translation>اللون</translation>
         </message>
     </context>
     <context>
@@ -101,6 +321,33 @@
         <message>
             <source>An unexpected error happened.</source>
             <translation>حدث خطأ غير متوقع.</translation>
+        </message>
+        <message>
+            <source>Add your Gemini API key in General Settings to use the AI.</source>
+            <translation>أضف مفتاح Gemini API الخاص بك في الإعدادات العامة لاستخدام الذكاء الاصطناعي.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GeneralSettingsScreen</name>
+        <message>
+            <source>General Settings</source>
+            <translation>الإعدادات العامة</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>اللغة</translation>
+        </message>
+        <message>
+            <source>Display Arabic Language</source>
+            <translation>عرض اللغة العربية</translation>
+        </message>
+        <message>
+            <source>Theme Mode</source>
+            <translation>السمات</translation>
+        </message>
+        <message>
+            <source>Display Dark Theme</source>
+            <translation>عرض الوضع المظلم</translation>
         </message>
     </context>
     <context>
@@ -199,6 +446,55 @@ Download from the Play Store
         </message>
     </context>
     <context>
+        <name>MealsSettingsScreen</name>
+        <message>
+            <source>Meals Settings</source>
+            <translation>إعدادات الوجبات</translation>
+        </message>
+        <message>
+            <source>Adjust your Meals Selection</source>
+            <translation>تعديل اختيارات وجباتك</translation>
+        </message>
+        <message>
+            <source>Gluten-Free</source>
+            <translation>خالي من الجلوتين</translation>
+        </message>
+        <message>
+            <source>Lactose-Free</source>
+            <translation>خالي من اللاكتوز</translation>
+        </message>
+        <message>
+            <source>Vegetarian</source>
+            <translation>نباتي</translation>
+        </message>
+        <message>
+            <source>Vegan</source>
+            <translation>نباتي صارم (فيجان)</translation>
+        </message>
+        <message>
+            <source>Display %1 Meals</source>
+            <translation>عرض وجبات %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>MissingApiKeyNotice</name>
+        <message>
+            <source>Open General Settings</source>
+            <translation>افتح الإعدادات العامة</translation>
+        </message>
+    </context>
+    <context>
+        <name>ModelChoice</name>
+        <message>
+            <source>Set by %1.</source>
+            <translation>يضبطه %1.</translation>
+        </message>
+        <message>
+            <source>“%1” is not a model name.</source>
+            <translation>«%1» ليس اسم نموذج.</translation>
+        </message>
+    </context>
+    <context>
         <name>NotAvailablePage</name>
         <message>
             <source>Back</source>
@@ -239,6 +535,13 @@ Download from the Play Store
         <message>
             <source>Open navigation menu</source>
             <translation>فتح قائمة التنقل</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResetButton</name>
+        <message>
+            <source>Reset to default</source>
+            <translation>إعادة إلى الوضع الافتراضي</translation>
         </message>
     </context>
     <context>

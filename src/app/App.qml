@@ -41,8 +41,8 @@ ApplicationWindow {
         [Routes.favoriteFoodScan]: notAvailable,
         [Routes.categoryMeals]: notAvailable,
         [Routes.mealDetail]: notAvailable,
-        [Routes.mealsSettings]: notAvailable,
-        [Routes.generalSettings]: notAvailable,
+        [Routes.mealsSettings]: mealsSettingsScreen,
+        [Routes.generalSettings]: generalSettingsScreen,
         [Routes.foodScanResult]: notAvailable
     })
     readonly property var routeTitles: ({
@@ -124,6 +124,17 @@ ApplicationWindow {
     Transition {
         id: uncover
         PropertyAction { property: "x"; value: 0 }
+    }
+
+    Component {
+        id: generalSettingsScreen
+        GeneralSettingsScreen {}
+    }
+    Component {
+        id: mealsSettingsScreen
+        MealsSettingsScreen {
+            saveFilters: () => Shell._setFilters()
+        }
     }
 
     Component {

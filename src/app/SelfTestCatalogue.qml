@@ -17,7 +17,9 @@ QtObject {
 
     // Route name → the argument it is pushed with; routes not named here get none.
     readonly property var routeArguments: ({
-        [Routes.categoryMeals]: { "id": "c1", "title": "Italian" }
+        [Routes.categoryMeals]: { "id": "c1", "title": "Italian" },
+        // Opened at the AI card, as the way from a search without a key opens it.
+        [Routes.generalSettings]: { "section": "ai" }
     })
 
     readonly property var components: [
@@ -47,7 +49,21 @@ QtObject {
         { file: "Home/widgets/NavigationBar.qml",
           properties: { items: [{ label: "Meals", icon: "restaurant_menu" }, { label: "Search", icon: "search" }], width: 400 } },
         { file: "App/StartupError.qml", properties: { english: "AI Pantrova is already running.", arabic: "تطبيق AI Pantrova يعمل بالفعل." } },
-        { file: "Home/screens/NotAvailablePage.qml", properties: { title: "Meals", width: 600, height: 400 } }
+        { file: "Home/screens/NotAvailablePage.qml", properties: { title: "Meals", width: 600, height: 400 } },
+        { file: "Home/screens/GeneralSettingsScreen.qml", properties: { width: 600, height: 700, routeArgument: { section: "about" } } },
+        { file: "Home/screens/MealsSettingsScreen.qml", properties: { width: 600, height: 700 } },
+        { file: "Home/widgets/CusomSwitch.qml",
+          properties: { title: "Vegan", subtitle: "Display Vegan Meals", value: true, width: 500 } },
+        { file: "Home/widgets/ColorPicker.qml", properties: { currentColor: "#e91e63", width: 300 } },
+        { file: "Home/widgets/ColorsRow.qml",
+          properties: { colors: ["#5fbe1e", "#607d8b", "#f44336"], from: 1, to: 3, currentColor: "#607d8b", width: 300 } },
+        { file: "Home/widgets/ResetButton.qml", properties: {} },
+        { file: "Home/widgets/SettingsAppBar.qml", properties: { title: "General Settings", width: 500 } },
+        { file: "Home/widgets/AiModelCard.qml", properties: { width: 500 } },
+        { file: "Home/widgets/ModelChoice.qml",
+          properties: { label: "Text model (recipes)", stored: "gemini-pro", width: 500 } },
+        { file: "Home/widgets/AboutCard.qml", properties: { width: 500 } },
+        { file: "Widgets/MissingApiKeyNotice.qml", properties: { width: 400 } }
     ]
 
     // Files that only ever exist inside another one (which the self-test makes), with it.

@@ -4,6 +4,7 @@
 #include "app/self_test.h"
 #include "app/shell_controller.h"
 #include "app/startup.h"
+#include "core/config/api_key_store.h"
 #include "core/config/config.h"
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
@@ -231,6 +232,11 @@ int runApp(int argc, char *argv[]) {
       icon.addFile(QStringLiteral(":/icons/ai-pantrova-%1.png").arg(size), QSize(size, size));
     QGuiApplication::setWindowIcon(icon);
   }
+
+  // The keyring answers over D-Bus, in the background; the first search or scan comes later
+  // and waits for it if it must.
+  auto keyringAnswer = ApiKeyStore::instance().load();
+  Q_UNUSED(keyringAnswer);
 
   // Registering the fonts (and fontconfig reading its configuration) is a good part of
   // start-up; it runs beside the engine's set-up and the QML type loading.

@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/di/state_holder_scope.h"
+#include "features/home_and_drawer_screens/providers/ai_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
 #include "features/meals/views/providers/search_meals.h"
@@ -17,6 +18,8 @@ void installStateHolders() {
   scope.install<SearchMeals>([] { return sl.get<SearchMeals>(); });
   scope.install<GeneralSettings>([] { return std::make_shared<GeneralSettings>(nullptr); });
   scope.install<MealsSettings>([] { return std::make_shared<MealsSettings>(nullptr); });
+  // The key and models the AI needs.
+  scope.install<AiSettings>([] { return std::make_shared<AiSettings>(nullptr); });
 }
 
 } // namespace pantrova

@@ -26,12 +26,50 @@ QByteArray FakeGemini::replyBodyWithAnswer(const QString &answer) {
 
 FakeGemini::FakeGemini(QObject *parent) : FakeHttpServer(parent) {
   setAnswer(QString::fromUtf8(fixture(QStringLiteral("meals/answer_koshari.md"))));
+  const QStringList writes{QStringLiteral("generateContent"), QStringLiteral("countTokens")};
+  m_models = {{QStringLiteral("gemini-flash-latest"), writes},
+              {QStringLiteral("gemini-flash-lite-latest"), writes},
+              {QStringLiteral("gemini-2.5-flash"), writes},
+              {QStringLiteral("gemini-2.5-pro"), writes},
+              {QStringLiteral("text-embedding-004"), {QStringLiteral("embedContent")}}};
   setHandler([this](const Request &request) {
-    if (request.method == "POST" && request.path().startsWith("/v1beta/models/") &&
-        request.path().endsWith(":generateContent"))
+    const QByteArray prefix = "/v1beta/models/";
+    if (!m_acceptedKey.isEmpty()) {
+      QByteArray key;
+      for (const QByteArray &pair : request.query().split('&'))
+        if (pair.startsWith("key="))
+          key = QByteArray::fromPercentEncoding(pair.mid(4));
+      if (key != m_acceptedKey)
+        return Response::json(fixture(QStringLiteral("real/gemini-json/fb-googleai-error-400-api-key-invalid.json")),
+                              400);
+    }
+    if (request.method == "POST" && request.path().startsWith(prefix) && request.path().endsWith(":generateContent"))
       return m_reply;
+    if (request.method == "GET" && request.path().startsWith(prefix) && !request.path().contains(':'))
+      return catalogue(request.path().mid(prefix.size()));
     return Response::json(fixture(QStringLiteral("real/gemini-json/fb-googleai-error-404-unknown-model.json")), 404);
   });
+}
+
+FakeHttpServer::Response FakeGemini::catalogue(const QByteArray &model) const {
+  if (!m_catalogueReply.body.isEmpty())
+    return m_catalogueReply;
+  const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(model));
+  const auto found = m_models.find(name);
+  if (found == m_models.end())
+    return Response::json(fixture(QStringLiteral("real/gemini-json/fb-googleai-error-404-unknown-model.json")), 404);
+  // The members of a catalogue entry the service sends; only the methods matter here.
+  nlohmann::ordered_json methods = nlohmann::ordered_json::array();
+  for (const QString &method : *found)
+    methods.push_back(method.toStdString());
+  const nlohmann::ordered_json entry = {{"name", "models/" + name.toStdString()},
+                                        {"version", "001"},
+                                        {"displayName", name.toStdString()},
+                                        {"inputTokenLimit", 1048576},
+                                        {"outputTokenLimit", 65536},
+                                        {"supportedGenerationMethods", methods}};
+  const std::string text = entry.dump(2);
+  return Response::json(QByteArray(text.data(), qsizetype(text.size())));
 }
 
 void FakeGemini::setAnswer(const QString &answer) { m_reply = Response::json(replyBodyWithAnswer(answer)); }

@@ -2,12 +2,17 @@
 
 #include "fakes/fake_http_server.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace pantrova::testing {
 
 // Gemini's generateContent on 127.0.0.1. Every POST to /v1beta/models/<model>:generateContent
 // gets the reply set with setReply (by default a recipe for Koshari); other paths get 404.
+// The model catalogue answers GET /v1beta/models/<model>: 200 for a known model (see
+// setModels), 404 for any other. With setAcceptedKey, a request carrying another key gets
+// the service's 400 API_KEY_INVALID instead, whatever it asked.
 class FakeGemini : public FakeHttpServer {
   Q_OBJECT
 
@@ -19,12 +24,26 @@ public:
   void setAnswer(const QString &answer);
 
   static QByteArray replyBodyWithAnswer(const QString &answer);
+
+  // Known models and the methods each supports (by default a few current Flash and Pro
+  // models that write answers, and an embedding model that does not).
+  void setModels(QHash<QString, QStringList> models) { m_models = std::move(models); }
+  // Empty (the default): every key is taken.
+  void setAcceptedKey(QByteArray key) { m_acceptedKey = std::move(key); }
+  // The reply for a catalogue request whose key was taken, before the model is looked up
+  // (a 429 or a 500, say); an empty body (the default) looks the model up.
+  void setCatalogueReply(Response reply) { m_catalogueReply = std::move(reply); }
   // A fixture file: "real/..." and "synthetic/..." from tests/fixtures, anything else
   // from tests/data.
   static QByteArray fixture(const QString &path);
 
 private:
+  Response catalogue(const QByteArray &model) const;
+
   Response m_reply;
+  Response m_catalogueReply;
+  QHash<QString, QStringList> m_models;
+  QByteArray m_acceptedKey;
 };
 
 } // namespace pantrova::testing

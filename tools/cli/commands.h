@@ -18,5 +18,6 @@ int runSplit(const QStringList &arguments);
 int runDirection(const QStringList &arguments);
 int runRecipe(const QStringList &arguments);
 int runScan(const QStringList &arguments);
+int runKey(const QStringList &arguments);
 
 } // namespace pantrova::cli

@@ -1,5 +1,8 @@
 #include "cli/commands.h"
 
+#include "core/config/api_key_store.h"
+#include "storage/blocking_wait.h"
+
 #include "pantrova_version.h"
 
 #include <QCoreApplication>
@@ -13,6 +16,7 @@ namespace {
 
 const Command commands[] = {
     {"config", "config                      print the effective settings (secrets redacted)", runConfig},
+    {"key", "key set|remove              keep the Gemini API key (read from stdin) or remove it", runKey},
     {"box", "box dump|put|delete|compact FILE ...  inspect a box file or edit it through the store", runBox},
     {"split", "split --set recipe|block|inline   print the runs of UTF-8 text on stdin as JSON", runSplit},
     {"direction", "direction --text T [--app-rtl] | --lang-code C   print text direction as JSON", runDirection},
@@ -49,8 +53,14 @@ int main(int argc, char *argv[]) {
     return 0;
   }
   for (const Command &command : commands)
-    if (name == QLatin1String(command.name))
+    if (name == QLatin1String(command.name)) {
+      // The key may be in the keyring, which answers asynchronously; only the commands that
+      // work on local files alone go without it.
+      const QStringList offline{QStringLiteral("box"), QStringLiteral("split"), QStringLiteral("direction")};
+      if (!offline.contains(name))
+        pantrova::storage::blockingWait(pantrova::ApiKeyStore::instance().load());
       return command.run(arguments);
+    }
   err << "pantrova-cli: unknown command '" << name << "'\n";
   return usage(err);
 }

@@ -1,7 +1,11 @@
 #include "core/config/config.h"
 
+#include "core/config/api_key_store.h"
+
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <stdexcept>
 
 namespace pantrova {
 
@@ -47,10 +51,12 @@ QString Config::defaultValue(Key key) {
     return QStringLiteral("https://generativelanguage.googleapis.com");
   case Key::GeminiApiKey:
     return {};
+  // The provider has retired the models the app was designed with (gemini-pro and
+  // gemini-pro-vision): a fresh install would fail every request. This alias follows the
+  // provider's newest stable Flash model, which reads text and pictures alike.
   case Key::TextModel:
-    return QStringLiteral("gemini-pro");
   case Key::VisionModel:
-    return QStringLiteral("gemini-pro-vision");
+    return QStringLiteral("gemini-flash-latest");
   case Key::WikipediaEnUrl:
     return QStringLiteral("https://en.wikipedia.org");
   case Key::WikipediaArUrl:
@@ -81,10 +87,23 @@ QString Config::settingsFilePath() {
          QStringLiteral("/ai-pantrova/settings.ini");
 }
 
+bool Config::isOverridden(Key key) {
+  const Entry &entry = entryOf(key);
+  // An empty variable does not take a key away from the keyring.
+  if (key == Key::GeminiApiKey)
+    return !qEnvironmentVariableIsEmpty(entry.environment);
+  return qEnvironmentVariableIsSet(entry.environment);
+}
+
+QString Config::environmentVariable(Key key) { return QLatin1String(entryOf(key).environment); }
+
 QString Config::value(Key key) {
   const Entry &entry = entryOf(key);
-  if (qEnvironmentVariableIsSet(entry.environment))
+  if (isOverridden(key))
     return qEnvironmentVariable(entry.environment);
+  // The key lives in the keyring, or in the settings file where there is none.
+  if (key == Key::GeminiApiKey)
+    return ApiKeyStore::instance().key();
   const QSettings settings(settingsFilePath(), QSettings::IniFormat);
   const QVariant stored = settings.value(QLatin1String(entry.settingsKey));
   if (stored.isValid())
@@ -92,12 +111,29 @@ QString Config::value(Key key) {
   return defaultValue(key);
 }
 
+void Config::store(Key key, const QString &value) {
+  Q_ASSERT(!entryOf(key).secret);
+  QSettings settings(settingsFilePath(), QSettings::IniFormat);
+  settings.setValue(QLatin1String(entryOf(key).settingsKey), value);
+  settings.sync();
+  if (settings.status() != QSettings::NoError)
+    throw std::runtime_error("the settings file could not be written");
+}
+
 QString Config::displayValue(Key key) {
   const QString v = value(key);
   if (!entryOf(key).secret)
     return v;
-  return v.isEmpty() ? QStringLiteral("(not set)")
-                     : QStringLiteral("(set, %1 characters)").arg(v.size());
+  if (v.isEmpty())
+    return QStringLiteral("(not set)");
+  QString where;
+  if (isOverridden(key))
+    where = QLatin1String(entryOf(key).environment);
+  else if (ApiKeyStore::instance().location() == ApiKeyStore::Location::Keyring)
+    where = QStringLiteral("the system keyring");
+  else
+    where = QStringLiteral("the settings file");
+  return QStringLiteral("(set, %1 characters, from %2)").arg(v.size()).arg(where);
 }
 
 int Config::transferTimeoutSeconds() {

@@ -39,13 +39,22 @@ public:
 
   // The effective value: the environment variable if set, else the settings file, else the
   // default. DataDir and DesktopDir default to the user's documents and desktop folders.
+  // The API key comes from the keyring instead of the file when it is kept there
+  // (ApiKeyStore); an empty variable does not override it.
   static QString value(Key key);
+  // Whether the environment variable decides the value.
+  static bool isOverridden(Key key);
+  static QString environmentVariable(Key key);
+  // Writes a value into the settings file (not for secrets: see ApiKeyStore). Throws
+  // std::runtime_error when the file cannot be written.
+  static void store(Key key, const QString &value);
   static QString defaultValue(Key key);
 
   // Where the settings file lies (PANTROVA_CONFIG_FILE overrides it).
   static QString settingsFilePath();
 
-  // A printable form: secrets only say whether they are set and how long they are.
+  // A printable form: secrets only say whether they are set, how long they are and where
+  // they come from.
   static QString displayValue(Key key);
 
   static QUrl geminiBaseUrl() { return QUrl(value(Key::GeminiBaseUrl)); }

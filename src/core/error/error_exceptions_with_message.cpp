@@ -28,6 +28,10 @@ QString localStorageDelete() {
   return QCoreApplication::translate("ErrorTexts", "Not able to delete files from local device storage.");
 }
 QString unexpected() { return QCoreApplication::translate("ErrorTexts", "An unexpected error happened."); }
+QString missingApiKey() {
+  return QCoreApplication::translate("ErrorTexts",
+                                     "Add your Gemini API key in General Settings to use the AI.");
+}
 } // namespace ErrorTexts
 
 ErrorMessage errorMessageFor(const std::exception_ptr &error, LocalOperation operation) {
@@ -41,6 +45,8 @@ ErrorMessage errorMessageFor(const std::exception_ptr &error, LocalOperation ope
     return ErrorMessage(ErrorTexts::server());
   } catch (const FilterException &) {
     return ErrorMessage(ErrorTexts::filtered());
+  } catch (const MissingApiKeyException &) {
+    return ErrorMessage(ErrorTexts::missingApiKey());
   } catch (const LocalDataException &) {
     return ErrorMessage(operation == LocalOperation::Read ? ErrorTexts::localDataRead()
                                                           : ErrorTexts::localDataSave());
@@ -61,6 +67,8 @@ ErrorMessage remoteErrorMessageFor(const std::exception_ptr &error) {
     return ErrorMessage(ErrorTexts::server());
   } catch (const FilterException &) {
     return ErrorMessage(ErrorTexts::filtered());
+  } catch (const MissingApiKeyException &) {
+    return ErrorMessage(ErrorTexts::missingApiKey());
   } catch (...) {
     return ErrorMessage(ErrorTexts::unexpected());
   }

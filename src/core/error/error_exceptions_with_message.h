@@ -29,6 +29,8 @@ QString localDataSave();
 QString localStorageSave();
 QString localStorageDelete();
 QString unexpected();
+// No key yet: what to do instead of a server error.
+QString missingApiKey();
 } // namespace ErrorTexts
 
 // Which local-storage text an operation uses when it fails.
@@ -43,7 +45,7 @@ ErrorMessage errorMessageFor(const std::exception_ptr &error,
 // The tables the state holders' operations read from. Only the exact kinds listed have a
 // text of their own; anything else, an ErrorMessage from below included, is "An unexpected
 // error happened.".
-// Remote operations (a recipe, a scan answer): offline, server, filtered.
+// Remote operations (a recipe, a scan answer): offline, server, filtered, and no API key.
 ErrorMessage remoteErrorMessageFor(const std::exception_ptr &error);
 // Local operations (saving or deleting a favourite): the local-data and local-storage texts
 // of `operation`.

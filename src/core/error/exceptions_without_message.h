@@ -32,4 +32,9 @@ struct LocalStorageException : std::exception {
   const char *what() const noexcept override { return "LocalStorageException"; }
 };
 
+// No Gemini API key is set: nothing was sent. The screens offer to open the settings.
+struct MissingApiKeyException : std::exception {
+  const char *what() const noexcept override { return "MissingApiKeyException"; }
+};
+
 } // namespace pantrova

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/config/api_key_store.h"
 #include "core/config/config.h"
+
+#include "pantrova_version.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -14,11 +17,22 @@ class AppConfig : public QObject {
   QML_SINGLETON
   Q_PROPERTY(QString storeUrl READ storeUrl CONSTANT)
   Q_PROPERTY(QString privacyUrl READ privacyUrl CONSTANT)
+  Q_PROPERTY(QString version READ version CONSTANT)
+  // Whether requests to the AI go out with a key; screens that ask the AI offer the way to
+  // the settings when they do not.
+  Q_PROPERTY(bool hasGeminiApiKey READ hasGeminiApiKey NOTIFY apiKeyChanged)
 
 public:
-  using QObject::QObject;
+  explicit AppConfig(QObject *parent = nullptr) : QObject(parent) {
+    connect(&ApiKeyStore::instance(), &ApiKeyStore::changed, this, &AppConfig::apiKeyChanged);
+  }
   QString storeUrl() const { return Config::storeUrl(); }
   QString privacyUrl() const { return Config::privacyUrl(); }
+  QString version() const { return QStringLiteral(PANTROVA_VERSION); }
+  bool hasGeminiApiKey() const { return !Config::geminiApiKey().trimmed().isEmpty(); }
+
+Q_SIGNALS:
+  void apiKeyChanged();
 };
 
 } // namespace pantrova

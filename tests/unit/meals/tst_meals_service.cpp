@@ -72,14 +72,18 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<QByteArray>("target");
     QTest::newRow("latin") << QStringLiteral("Chicken Curry") << QStringLiteral("gemini_request_chicken_curry.json")
-                           << QByteArray() << QByteArray("/v1beta/models/gemini-pro:generateContent?key=test-key");
+                           << QByteArray() << QByteArray("/v1beta/models/gemini-flash-latest:generateContent?key=test-key");
     // Not trimmed, not changed: the spaces around the Arabic name go out as typed.
     QTest::newRow("arabic, spaces kept") << QStringLiteral(" كشري بالعدس  ")
                                          << QStringLiteral("gemini_request_koshari.json") << QByteArray()
-                                         << QByteArray("/v1beta/models/gemini-pro:generateContent?key=test-key");
+                                         << QByteArray("/v1beta/models/gemini-flash-latest:generateContent?key=test-key");
     QTest::newRow("current model named in the settings")
         << QStringLiteral("Chicken Curry") << QStringLiteral("gemini_request_chicken_curry.json")
         << QByteArray("gemini-2.5-flash") << QByteArray("/v1beta/models/gemini-2.5-flash:generateContent?key=test-key");
+    // The model the request was designed with can still be chosen; the body is the same.
+    QTest::newRow("original model named in the settings")
+        << QStringLiteral("Chicken Curry") << QStringLiteral("gemini_request_chicken_curry.json")
+        << QByteArray("gemini-pro") << QByteArray("/v1beta/models/gemini-pro:generateContent?key=test-key");
   }
 
   void requestOnTheWire() {

@@ -14,8 +14,7 @@ Q_DECLARE_METATYPE(std::function<std::exception_ptr()>)
 Q_DECLARE_METATYPE(pantrova::LocalOperation)
 
 namespace {
-template <typename E>
-std::function<std::exception_ptr()> thrown() {
+template <typename E> std::function<std::exception_ptr()> thrown() {
   return [] { return std::make_exception_ptr(E{}); };
 }
 } // namespace
@@ -33,19 +32,23 @@ private Q_SLOTS:
     QTest::addColumn<QString>("arabic");
 
     QTest::newRow("offline") << thrown<OfflineException>() << LocalOperation::Read
-                             << "You are currently offline" << "أنت غير متصل بالانترنت";
+                             << "You are currently offline"
+                             << "أنت غير متصل بالانترنت";
     QTest::newRow("server") << thrown<ServerException>() << LocalOperation::Read
                             << "Something went wrong, please try again later."
                             << "حدث خطأ ما ، الرجاء المحاولة في قت لاحق";
     QTest::newRow("filtered") << thrown<FilterException>() << LocalOperation::Read
                               << "Sorry, there is no result for your search, the result has been filtered."
                               << "عذرًا، لا توجد نتائج لبحثك، تم تصفية النتيجة.";
-    QTest::newRow("local data, reading") << thrown<LocalDataException>() << LocalOperation::Read
-                                         << "Not Able To read data from Local Device"
-                                         << "غير قادر على قرائة البيانات من داخل الجهاز";
-    QTest::newRow("local data, saving") << thrown<LocalDataException>() << LocalOperation::Save
-                                        << "Not Able To Save data To Local Device"
-                                        << "غير قادر على حفظ البيانات داخل الجهاز المحلي";
+    QTest::newRow("no API key") << thrown<MissingApiKeyException>() << LocalOperation::Read
+                                << "Add your Gemini API key in General Settings to use the AI."
+                                << "أضف مفتاح Gemini API الخاص بك في الإعدادات العامة لاستخدام الذكاء الاصطناعي.";
+    QTest::newRow("local data, reading")
+        << thrown<LocalDataException>() << LocalOperation::Read << "Not Able To read data from Local Device"
+        << "غير قادر على قرائة البيانات من داخل الجهاز";
+    QTest::newRow("local data, saving")
+        << thrown<LocalDataException>() << LocalOperation::Save << "Not Able To Save data To Local Device"
+        << "غير قادر على حفظ البيانات داخل الجهاز المحلي";
     QTest::newRow("local storage, saving") << thrown<LocalStorageException>() << LocalOperation::Save
                                            << "Not able to save files to local device storage."
                                            << "غير قادر على حفظ الملفات على مساحة تخزين الجهاز المحلي.";
@@ -54,10 +57,12 @@ private Q_SLOTS:
                                              << "غير قادر على حذف الملفات من مساحة تخزين الجهاز المحلي.";
     QTest::newRow("anything else") << std::function<std::exception_ptr()>([] {
       return std::make_exception_ptr(std::runtime_error("disk on fire"));
-    }) << LocalOperation::Read << "An unexpected error happened." << "حدث خطأ غير متوقع.";
-    QTest::newRow("not even an exception") << std::function<std::exception_ptr()>([] {
-      return std::make_exception_ptr(42);
-    }) << LocalOperation::Save << "An unexpected error happened." << "حدث خطأ غير متوقع.";
+    }) << LocalOperation::Read << "An unexpected error happened."
+                                   << "حدث خطأ غير متوقع.";
+    QTest::newRow("not even an exception")
+        << std::function<std::exception_ptr()>([] { return std::make_exception_ptr(42); })
+        << LocalOperation::Save << "An unexpected error happened."
+        << "حدث خطأ غير متوقع.";
   }
 
   // The same failure reads in English, then in Arabic once the language has switched, and
@@ -94,6 +99,8 @@ private Q_SLOTS:
     const auto message = std::function<std::exception_ptr()>(
         [] { return std::make_exception_ptr(ErrorMessage(QStringLiteral("from below"))); });
     QTest::newRow("remote: offline") << thrown<OfflineException>() << 0 << "You are currently offline";
+    QTest::newRow("remote: no API key") << thrown<MissingApiKeyException>() << 0
+                                        << "Add your Gemini API key in General Settings to use the AI.";
     QTest::newRow("remote: filtered")
         << thrown<FilterException>() << 0
         << "Sorry, there is no result for your search, the result has been filtered.";

@@ -27,6 +27,13 @@ const QList<quint32> &GeneralSettings::selectableColors() {
   return colors;
 }
 
+QList<QColor> GeneralSettings::selectableColorList() {
+  QList<QColor> list;
+  for (const quint32 argb : selectableColors())
+    list << QColor::fromRgba(argb);
+  return list;
+}
+
 GeneralSettings::GeneralSettings(QObject *parent) : QObject(parent) {}
 
 void GeneralSettings::startWrite(QCoro::Task<void> &&write) {

@@ -23,6 +23,8 @@ class GeneralSettings : public QObject {
   Q_PROPERTY(QString currentLocal READ currentLocalCode NOTIFY changed)
   Q_PROPERTY(QColor currentColor READ currentColor NOTIFY changed)
   Q_PROPERTY(ThemeMode themeMode READ themeMode NOTIFY changed)
+  // The selectable colours, in their order, for the colour picker.
+  Q_PROPERTY(QList<QColor> selectableColors READ selectableColorList CONSTANT)
 
 public:
   enum class ThemeMode { System, Light, Dark };
@@ -30,6 +32,7 @@ public:
 
   static constexpr quint32 defaultColor = 0xFF5FBE1E;
   static const QList<quint32> &selectableColors();
+  static QList<QColor> selectableColorList();
 
   // No default argument: QML would then build its own instance instead of calling create().
   explicit GeneralSettings(QObject *parent);

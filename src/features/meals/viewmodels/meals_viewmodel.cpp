@@ -1,5 +1,6 @@
 #include "features/meals/viewmodels/meals_viewmodel.h"
 
+#include "core/config/api_key_store.h"
 #include "core/error/exceptions_without_message.h"
 #include "features/meals/data/services/food_image_service.h"
 #include "features/meals/data/services/meals_service.h"
@@ -15,6 +16,7 @@ MealsViewModelImpl::MealsViewModelImpl(std::shared_ptr<MealsSrevice> mealsServic
       networkInfo(std::move(networkInfo)) {}
 
 QCoro::Task<Meal> MealsViewModelImpl::mealInfo(QString mealName) {
+  co_await requireGeminiApiKey();
   if (co_await networkInfo())
     throw OfflineException();
   Meal meal = co_await mealsService->getMealInfo(std::move(mealName));

@@ -22,8 +22,9 @@ class MealsViewModel {
 public:
   virtual ~MealsViewModel() = default;
 
-  // The recipe for `mealName` with its pictures. Fails with OfflineException when there is
-  // no connection (nothing is sent), else with whatever the recipe service fails with.
+  // The recipe for `mealName` with its pictures. Fails with MissingApiKeyException when no
+  // API key is set and with OfflineException when there is no connection (nothing is sent
+  // either way), else with whatever the recipe service fails with.
   virtual QCoro::Task<Meal> mealInfo(QString mealName) = 0;
 };
 

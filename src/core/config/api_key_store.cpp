@@ -1,0 +1,194 @@
+#include "core/config/api_key_store.h"
+
+#include "core/config/config.h"
+#include "core/error/exceptions_without_message.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <qt6keychain/keychain.h>
+
+#include <memory>
+
+namespace pantrova {
+
+namespace {
+
+const QString fileKey = QStringLiteral("gemini/apiKey");
+
+QString keyInSettingsFile() {
+  const QSettings settings(Config::settingsFilePath(), QSettings::IniFormat);
+  return settings.value(fileKey).toString().trimmed();
+}
+
+void removeKeyFromSettingsFile() {
+  QSettings settings(Config::settingsFilePath(), QSettings::IniFormat);
+  if (!settings.contains(fileKey))
+    return;
+  settings.remove(fileKey);
+  settings.sync();
+  if (settings.status() != QSettings::NoError)
+    throw std::runtime_error("the settings file could not be written");
+}
+
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The file is made private while it is still without the key; QSettings then replaces it by
+// a copy with the same permissions, which is made private once more in case it did not.
+void writeKeyToSettingsFile(const QString &key) {
+  const QString path = Config::settingsFilePath();
+  if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    throw std::runtime_error("the settings folder could not be made");
+  QFile file(path);
+  if (!file.exists()) {
+    if (!file.open(QIODevice::WriteOnly))
+      throw std::runtime_error("the settings file could not be made");
+    file.close();
+  }
+  if (!file.setPermissions(ownerOnly))
+    throw std::runtime_error("the settings file could not be made private");
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(fileKey, key);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+      throw std::runtime_error("the settings file could not be written");
+  }
+  if (!QFile::setPermissions(path, ownerOnly))
+    throw std::runtime_error("the settings file could not be made private");
+}
+
+struct DeleteLater {
+  void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+// Runs one keychain job to its end. The job is freed later: it is still inside its own
+// signal when the caller resumes.
+template <class Job> QCoro::Task<std::unique_ptr<Job, DeleteLater>> run(std::unique_ptr<Job, DeleteLater> job) {
+  job->setAutoDelete(false);
+  job->setKey(ApiKeyStore::keyringAccount());
+  // QtKeychain's own fallback would keep the key in plain text beside its settings; ours
+  // is the settings file, made private, and the settings card says so.
+  job->setInsecureFallback(false);
+  auto finished = qCoro(job.get(), &QKeychain::Job::finished);
+  job->start();
+  co_await std::move(finished);
+  co_return job;
+}
+
+enum class KeyringAnswer { Done, Refused, Unavailable };
+
+KeyringAnswer answerOf(QKeychain::Error error) {
+  switch (error) {
+  case QKeychain::NoError:
+  case QKeychain::EntryNotFound:
+    return KeyringAnswer::Done;
+  case QKeychain::AccessDeniedByUser:
+  case QKeychain::AccessDenied:
+    return KeyringAnswer::Refused;
+  default:
+    // No keyring on the bus, no bus at all, a backend that is not there.
+    return KeyringAnswer::Unavailable;
+  }
+}
+
+} // namespace
+
+ApiKeyStore &ApiKeyStore::instance() {
+  // Never destroyed: keychain jobs may still be finishing while the process ends.
+  static ApiKeyStore *store = new ApiKeyStore;
+  return *store;
+}
+
+bool ApiKeyStore::keyringDisabled() { return qgetenv("PANTROVA_KEYRING") == "off"; }
+
+QCoro::Task<void> ApiKeyStore::load() {
+  if (m_loaded)
+    co_return;
+  if (m_loading) {
+    co_await qCoro(this, &ApiKeyStore::changed);
+    co_return;
+  }
+  m_loading = true;
+  co_await loadFromKeyring();
+  m_loading = false;
+  m_loaded = true;
+  Q_EMIT changed();
+}
+
+QCoro::Task<void> ApiKeyStore::loadFromKeyring() {
+  if (keyringDisabled()) {
+    m_keyringAvailable = false;
+    co_return;
+  }
+  const auto job = co_await run(std::unique_ptr<QKeychain::ReadPasswordJob, DeleteLater>(
+      new QKeychain::ReadPasswordJob(keyringService())));
+  m_inKeyring = job->error() == QKeychain::NoError && !job->textData().trimmed().isEmpty();
+  m_keyringKey = m_inKeyring ? job->textData().trimmed() : QString();
+  // A refused unlock still means a keyring is there.
+  m_keyringAvailable = answerOf(job->error()) != KeyringAnswer::Unavailable;
+}
+
+QString ApiKeyStore::key() const { return m_inKeyring ? m_keyringKey : keyInSettingsFile(); }
+
+ApiKeyStore::Location ApiKeyStore::location() const {
+  if (m_inKeyring)
+    return Location::Keyring;
+  return keyInSettingsFile().isEmpty() ? Location::Nowhere : Location::SettingsFile;
+}
+
+QCoro::Task<ApiKeyStore::Location> ApiKeyStore::store(QString key) {
+  co_await load();
+  key = key.trimmed();
+  KeyringAnswer answer = KeyringAnswer::Unavailable;
+  if (!keyringDisabled()) {
+    if (key.isEmpty()) {
+      const auto job = co_await run(std::unique_ptr<QKeychain::DeletePasswordJob, DeleteLater>(
+          new QKeychain::DeletePasswordJob(keyringService())));
+      answer = answerOf(job->error());
+    } else {
+      std::unique_ptr<QKeychain::WritePasswordJob, DeleteLater> write(new QKeychain::WritePasswordJob(keyringService()));
+      write->setTextData(key);
+      const auto job = co_await run(std::move(write));
+      answer = answerOf(job->error());
+    }
+  }
+  if (answer == KeyringAnswer::Refused)
+    throw Refused("the keyring refused to keep the key");
+
+  std::exception_ptr failure;
+  try {
+    if (answer == KeyringAnswer::Done) {
+      m_keyringAvailable = true;
+      m_inKeyring = !key.isEmpty();
+      m_keyringKey = key;
+      // The keyring has it now; a copy in plain text would only be a risk.
+      removeKeyFromSettingsFile();
+    } else {
+      m_keyringAvailable = false;
+      m_inKeyring = false;
+      m_keyringKey.clear();
+      if (key.isEmpty())
+        removeKeyFromSettingsFile();
+      else
+        writeKeyToSettingsFile(key);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Q_EMIT changed();
+  if (failure)
+    std::rethrow_exception(failure);
+  co_return location();
+}
+
+QCoro::Task<void> requireGeminiApiKey() {
+  co_await ApiKeyStore::instance().load();
+  if (Config::geminiApiKey().trimmed().isEmpty())
+    throw MissingApiKeyException();
+}
+
+} // namespace pantrova

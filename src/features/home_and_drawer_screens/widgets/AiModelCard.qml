@@ -1,0 +1,362 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Pantrova.Core
+import Pantrova.Home
+import Pantrova.State
+import Pantrova.Widgets
+
+// What the AI needs before it can answer: the Gemini API key and the two models, and a
+// "Check" that asks the service whether they work. The key is shown masked; it is kept in
+// the system's keyring (or, with none, in the settings file readable only by its owner).
+Item {
+    id: root
+
+    readonly property alias keyField: keyField
+    readonly property alias checkOutcome: checkOutcome
+    readonly property alias saveOutcome: saveOutcome
+
+    function focusKey() {
+        keyField.forceActiveFocus()
+    }
+
+    implicitHeight: card.implicitHeight
+    height: implicitHeight
+
+    AsyncState { id: checkOutcome }
+    AsyncState { id: saveOutcome }
+
+    // The lines a check ends with, in the language in effect.
+    function checkLines(result) {
+        if (!result)
+            return []
+        const lines = []
+        switch (result.key) {
+        case "missing":
+            lines.push({ ok: false, part: "key", text: qsTr("Enter a key first.") })
+            break
+        case "unchecked":
+            lines.push({ ok: false, part: "key", text: qsTr("Name a model to check the key with.") })
+            break
+        case "accepted":
+            lines.push({ ok: true, part: "key", text: qsTr("The service accepts this key.") })
+            break
+        case "refused":
+            lines.push({ ok: false, part: "key", text: qsTr("The service refused this key.") })
+            break
+        case "overQuota":
+            lines.push({ ok: false, part: "key", text: qsTr("The service accepts this key, but its quota is used up for now.") })
+            break
+        }
+        const models = [
+            { part: "text", model: result.text,
+              works: qsTr("Text model %1 works."), notFound: qsTr("Text model %1 is unknown to the service."),
+              notForContent: qsTr("Text model %1 cannot write answers.") },
+            { part: "vision", model: result.vision,
+              works: qsTr("Vision model %1 works."), notFound: qsTr("Vision model %1 is unknown to the service."),
+              notForContent: qsTr("Vision model %1 cannot write answers.") }
+        ]
+        for (const m of models) {
+            switch (m.model.verdict) {
+            case "works":
+                lines.push({ ok: true, part: m.part, text: m.works.arg(m.model.name) })
+                break
+            case "notFound":
+                lines.push({ ok: false, part: m.part, text: m.notFound.arg(m.model.name) })
+                break
+            case "notForContent":
+                lines.push({ ok: false, part: m.part, text: m.notForContent.arg(m.model.name) })
+                break
+            case "notAName":
+                lines.push({ ok: false, part: m.part, text: qsTr("“%1” is not a model name.").arg(m.model.name) })
+                break
+            }
+        }
+        return lines
+    }
+
+    function whereTheKeyIs() {
+        if (AiSettings.apiKeyFromEnvironment)
+            return qsTr("%1 is set: its key is used, and this field is not.").arg(AiSettings.apiKeyVariable)
+        if (!AiSettings.loaded)
+            return qsTr("Asking the system keyring…")
+        switch (AiSettings.keyLocation) {
+        case AiSettings.Keyring:
+            return qsTr("Your key is kept in the system keyring.")
+        case AiSettings.SettingsFile:
+            return AiSettings.keyringAvailable
+                   ? qsTr("Your key is kept in the settings file, readable only by you. Save it again to move it into the system keyring.")
+                   : qsTr("No system keyring answered, so your key is kept in the settings file, readable only by you.")
+        }
+        return AiSettings.keyringAvailable
+               ? qsTr("No key yet. A key you save is kept in the system keyring.")
+               : qsTr("No key yet. No system keyring answered: a key you save is kept in the settings file, readable only by you.")
+    }
+
+    function saveKey() {
+        AiSettings.setApiKey(keyField.text, saveOutcome)
+    }
+
+    Connections {
+        target: AiSettings
+        function onChanged() { keyField.reload() }
+    }
+    Connections {
+        target: saveOutcome
+        function onSucceeded() {
+            keyField.edited = false
+            keyField.reload()
+        }
+    }
+
+    CustomCard {
+        id: card
+        width: Math.min(root.width, 1000)
+        anchors.horizontalCenter: parent.horizontalCenter
+        radius: 15
+        margin: 15
+        horizontalPadding: 15
+        verticalPadding: 15
+
+        Column {
+            spacing: 10
+
+            Text {
+                objectName: "aiHeading"
+                width: parent.width
+                leftPadding: 5
+                horizontalAlignment: Text.AlignLeft
+                text: qsTr("AI model")
+                font.family: Theme.bodySmall.font.family
+                font.pixelSize: 18
+                font.bold: true
+                color: Theme.bodySmall.color
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                text: qsTr("Recipes and food scans are written by Google's Gemini, with your own API key. You can get a key free of charge from Google AI Studio.")
+                font.family: Theme.defaultFont.family
+                font.pixelSize: 14
+                color: Theme.onSurfaceVariant
+            }
+            Button {
+                objectName: "getKeyButton"
+                flat: true
+                text: qsTr("Get a key")
+                onClicked: Platform.openUrl("https://aistudio.google.com/apikey")
+            }
+
+            // ---- the key --------------------------------------------------------------
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
+                text: qsTr("Gemini API key")
+                font.family: Theme.defaultFont.family
+                font.pixelSize: 16
+                font.bold: true
+                color: Theme.onSurface
+            }
+            Item {
+                width: parent.width
+                height: keyField.implicitHeight
+
+                TextField {
+                    id: keyField
+                    objectName: "apiKeyField"
+                    property bool edited: false
+                    property bool shown: false
+
+                    function reload() {
+                        if (!edited)
+                            text = AiSettings.storedApiKey
+                    }
+
+                    anchors { left: parent.left; right: keyButtons.left; rightMargin: 4 }
+                    enabled: !AiSettings.apiKeyFromEnvironment && AiSettings.loaded
+                    echoMode: shown ? TextInput.Normal : TextInput.Password
+                    placeholderText: AiSettings.apiKeyFromEnvironment ? qsTr("Set by %1").arg(AiSettings.apiKeyVariable)
+                                                                      : qsTr("Paste your key here")
+                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    selectByMouse: true
+                    onTextEdited: edited = true
+                    onAccepted: root.saveKey()
+                    Component.onCompleted: reload()
+                }
+                Row {
+                    id: keyButtons
+                    anchors { right: parent.right; verticalCenter: keyField.verticalCenter }
+                    IconButton {
+                        objectName: "showKeyButton"
+                        enabled: keyField.enabled
+                        iconName: keyField.shown ? "visibility_off" : "visibility"
+                        toolTipText: keyField.shown ? qsTr("Hide the key") : qsTr("Show the key")
+                        onClicked: keyField.shown = !keyField.shown
+                    }
+                    IconButton {
+                        objectName: "pasteKeyButton"
+                        enabled: keyField.enabled
+                        iconName: "content_paste_rounded"
+                        toolTipText: qsTr("Paste")
+                        onClicked: {
+                            const pasted = Platform.clipboardText().trim()
+                            if (pasted.length === 0)
+                                return
+                            keyField.text = pasted
+                            keyField.edited = true
+                            root.saveKey()
+                        }
+                    }
+                }
+            }
+            Flow {
+                width: parent.width
+                spacing: 8
+                Button {
+                    objectName: "saveKeyButton"
+                    text: qsTr("Save key")
+                    enabled: keyField.enabled && keyField.edited && keyField.text.trim().length > 0 && !saveOutcome.loading
+                    highlighted: true
+                    onClicked: root.saveKey()
+                }
+                Button {
+                    objectName: "removeKeyButton"
+                    text: qsTr("Remove key")
+                    flat: true
+                    visible: AiSettings.keyLocation !== AiSettings.Nowhere && !AiSettings.apiKeyFromEnvironment
+                    enabled: !saveOutcome.loading
+                    onClicked: {
+                        keyField.text = ""
+                        keyField.edited = true
+                        root.saveKey()
+                    }
+                }
+            }
+            Text {
+                objectName: "keyLocationText"
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                text: root.whereTheKeyIs()
+                font.family: Theme.defaultFont.family
+                font.pixelSize: 13
+                color: Theme.onSurfaceVariant
+            }
+            Text {
+                objectName: "keySaveError"
+                width: parent.width
+                visible: saveOutcome.failed
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                text: saveOutcome.errorText
+                font.family: Theme.defaultFont.family
+                font.pixelSize: 13
+                color: Theme.error
+            }
+
+            // ---- the models -----------------------------------------------------------
+            ModelChoice {
+                id: textModel
+                objectName: "textModelChoice"
+                width: parent.width
+                label: qsTr("Text model (recipes)")
+                stored: AiSettings.textModel
+                fromEnvironment: AiSettings.textModelFromEnvironment
+                variable: AiSettings.textModelVariable
+                onCommitted: name => AiSettings.setTextModel(name)
+            }
+            ModelChoice {
+                id: visionModel
+                objectName: "visionModelChoice"
+                width: parent.width
+                label: qsTr("Vision model (food scans)")
+                stored: AiSettings.visionModel
+                fromEnvironment: AiSettings.visionModelFromEnvironment
+                variable: AiSettings.visionModelVariable
+                onCommitted: name => AiSettings.setVisionModel(name)
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                text: qsTr("%1 follows Google's newest stable Flash model and reads text and pictures alike. gemini-pro and gemini-pro-vision, which the app was first made with, have been retired by Google.").arg(AiSettings.defaultModel)
+                font.family: Theme.defaultFont.family
+                font.pixelSize: 13
+                color: Theme.onSurfaceVariant
+            }
+
+            // ---- the check ------------------------------------------------------------
+            Row {
+                spacing: 12
+                Button {
+                    objectName: "checkAiButton"
+                    text: qsTr("Check")
+                    enabled: !checkOutcome.loading
+                    onClicked: AiSettings.check(keyField.text, textModel.text, visionModel.text, checkOutcome)
+                }
+                BusyIndicator {
+                    objectName: "checkBusy"
+                    anchors.verticalCenter: parent.verticalCenter
+                    running: checkOutcome.loading
+                    visible: running
+                    implicitWidth: 32
+                    implicitHeight: 32
+                }
+            }
+            Column {
+                objectName: "checkResult"
+                width: parent.width
+                spacing: 6
+                visible: checkOutcome.done
+                Repeater {
+                    model: root.checkLines(checkOutcome.result)
+                    Row {
+                        required property var modelData
+                        objectName: "checkResult_" + modelData.part
+                        property bool ok: modelData.ok
+                        property string text: modelData.text
+                        width: parent.width
+                        spacing: 8
+                        MaterialIcon {
+                            name: parent.ok ? "check_circle" : "error"
+                            size: 20
+                            color: parent.ok ? Theme.primary : Theme.error
+                        }
+                        Text {
+                            width: parent.width - 28
+                            horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
+                            text: parent.text
+                            font.family: Theme.defaultFont.family
+                            font.pixelSize: 14
+                            color: Theme.onSurface
+                        }
+                    }
+                }
+                Text {
+                    objectName: "checkServiceMessage"
+                    width: parent.width
+                    visible: checkOutcome.done && checkOutcome.result && checkOutcome.result.serviceMessage.length > 0
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    text: checkOutcome.result ? qsTr("The service said: %1").arg(checkOutcome.result.serviceMessage) : ""
+                    font.family: Theme.defaultFont.family
+                    font.pixelSize: 13
+                    color: Theme.onSurfaceVariant
+                }
+            }
+            Text {
+                objectName: "checkError"
+                width: parent.width
+                visible: checkOutcome.failed
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                text: checkOutcome.errorText
+                font.family: Theme.defaultFont.family
+                font.pixelSize: 14
+                color: Theme.error
+            }
+        }
+    }
+}

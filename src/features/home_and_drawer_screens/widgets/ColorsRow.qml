@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Controls
+import Pantrova.Core
+
+// One row of colour buttons: the colours at positions `from` (inclusive) to `to`
+// (exclusive), each a `size` square with `spacing` around it; the current one carries a
+// white check mark. The row is placed by `alignment` within its width.
+Item {
+    id: root
+
+    property var colors: []
+    property int from: 0
+    property int to: colors.length
+    property real size: 50
+    property real spacing: 4
+    property int alignment: Qt.AlignHCenter
+    property color currentColor
+    signal colorChanged(color value)
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: row.implicitHeight
+    height: implicitHeight
+
+    Row {
+        id: row
+        x: root.alignment & Qt.AlignHCenter ? (root.width - width) / 2
+           : root.alignment & Qt.AlignRight ? root.width - width : 0
+
+        Repeater {
+            model: root.colors.slice(root.from, root.to)
+
+            AbstractButton {
+                id: button
+                required property var modelData
+                required property int index
+                readonly property int position: root.from + index
+                readonly property color swatch: modelData
+                readonly property bool current: Qt.colorEqual(swatch, root.currentColor)
+
+                objectName: "colorButton_" + position
+                width: root.size + 2 * root.spacing
+                height: width
+                hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: swatch.toString()
+                Accessible.checked: current
+                onClicked: root.colorChanged(swatch)
+
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: root.spacing
+                        radius: width / 2
+                        color: button.swatch
+                    }
+                    // The state layer darkens (and in dark colours lightens) the swatch.
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: root.spacing
+                        radius: width / 2
+                        color: button.swatch.hslLightness > 0.6 ? "black" : "white"
+                        opacity: button.down ? 0.2 : button.hovered || button.visualFocus ? 0.12 : 0
+                    }
+                }
+                contentItem: Item {
+                    MaterialIcon {
+                        objectName: "colorCheck_" + button.position
+                        anchors.centerIn: parent
+                        visible: button.current
+                        name: "check"
+                        size: 30
+                        color: "white"
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Pantrova.Core
+import Pantrova.Home
+
+// One model setting: a label and an editable choice among the current suggestions. A name
+// typed or picked is stored once it is complete (Enter, a pick, or leaving the field);
+// what is not a model name is said so and not stored.
+Column {
+    id: root
+
+    property string label
+    property string stored
+    property bool fromEnvironment: false
+    property string variable
+    readonly property string text: combo.editText.trim()
+    readonly property bool valid: AiSettings.isModelName(text)
+    readonly property alias combo: combo
+    signal committed(string name)
+
+    spacing: 4
+
+    function commit() {
+        if (!valid || text === stored)
+            return
+        root.committed(text)
+    }
+
+    onStoredChanged: if (!combo.activeFocus) combo.editText = stored
+
+    Text {
+        width: parent.width
+        horizontalAlignment: Text.AlignLeft
+        text: root.label
+        font.family: Theme.defaultFont.family
+        font.pixelSize: 16
+        font.bold: true
+        color: Theme.onSurface
+    }
+    ComboBox {
+        id: combo
+        objectName: root.objectName + "_combo"
+        width: Math.min(parent.width, 420)
+        editable: true
+        enabled: !root.fromEnvironment
+        model: AiSettings.modelSuggestions
+        Component.onCompleted: {
+            currentIndex = find(root.stored)
+            editText = root.stored
+        }
+        onActivated: root.commit()
+        onAccepted: root.commit()
+        onActiveFocusChanged: if (!activeFocus) root.commit()
+    }
+    Text {
+        objectName: root.objectName + "_note"
+        width: parent.width
+        visible: root.fromEnvironment || !root.valid
+        horizontalAlignment: Text.AlignLeft
+        wrapMode: Text.Wrap
+        text: root.fromEnvironment ? qsTr("Set by %1.").arg(root.variable)
+                                   : qsTr("“%1” is not a model name.").arg(root.text)
+        font.family: Theme.defaultFont.family
+        font.pixelSize: 13
+        color: root.fromEnvironment ? Theme.onSurfaceVariant : Theme.error
+    }
+}

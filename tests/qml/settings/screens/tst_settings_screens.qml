@@ -1,0 +1,536 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Pantrova.Core
+import Pantrova.Home
+import Pantrova.App
+import Pantrova.Widgets
+import Pantrova.Test
+
+// The general and meals settings screens in the real shell window, driven with mouse
+// clicks and key presses as a person would.
+TestCase {
+    id: testCase
+    name: "SettingsScreens"
+    when: windowShown
+
+    readonly property bool systemDark: TestControl.env("PANTROVA_SYSTEM_THEME") === "dark"
+    readonly property string systemLanguage: TestControl.env("PANTROVA_TEST_SYSTEM_LANGUAGE") || "en"
+    readonly property color defaultColor: "#5fbe1e"
+    // 39 characters, as Google's keys are.
+    readonly property string goodKey: "AIzaSyD-good0Key1For2The3Fake4Gemini56"
+
+    Component {
+        id: appComponent
+        App {}
+    }
+    Component {
+        id: noticeComponent
+        MissingApiKeyNotice { width: 400 }
+    }
+
+    function openApp(width) {
+        const app = createTemporaryObject(appComponent, null, { width: width || 1001, height: 760 })
+        verify(app !== null)
+        waitForRendering(app.contentItem)
+        return app
+    }
+
+    // Walks visual children too: views parent their delegates only visually.
+    function findItem(root, name) {
+        if (!root)
+            return null
+        if (root.objectName === name)
+            return root
+        const kids = root.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = findItem(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // In a window (its content) or below an item.
+    function find(root, name) {
+        // A window has no parent property; its items hang below its content item.
+        const found = findItem(root.parent === undefined ? root.contentItem : root, name)
+        verify(found !== null, "no item named " + name)
+        return found
+    }
+
+    // Through the drawer, as a person gets there.
+    function openScreen(app, drawerItem, screenName) {
+        mouseClick(find(find(app, "permanentDrawer"), drawerItem + "_row"))
+        tryVerify(() => app.stack.currentItem && app.stack.currentItem.objectName === screenName)
+        tryCompare(app.stack, "busy", false)
+        waitForRendering(app.contentItem)
+        return app.stack.currentItem
+    }
+
+    function openGeneralSettings(app) {
+        return openScreen(app, "drawerItem_generalSettings", "generalSettingsScreen")
+    }
+
+    function openMealsSettings(app) {
+        return openScreen(app, "drawerItem_mealsSettings", "mealsSettingsScreen")
+    }
+
+    // Scrolls an item of a settings list into view, so a click lands on it.
+    function reveal(screen, item) {
+        const list = screen.list || findItem(screen, "mealsSettingsList")
+        const y = item.mapToItem(list.contentItem, 0, 0).y
+        list.contentY = Math.max(0, Math.min(y - 40, list.contentHeight - list.height))
+        waitForRendering(list)
+    }
+
+    function click(screen, item) {
+        reveal(screen, item)
+        mouseClick(item)
+    }
+
+    // What a person does to put a text in a field: click it, select what is there, type.
+    function replaceText(screen, field, text) {
+        click(screen, field)
+        tryVerify(() => field.activeFocus)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        typeText(text)
+    }
+
+    function typeText(text) {
+        for (let i = 0; i < text.length; ++i)
+            keyClick(text[i])
+    }
+
+    function lastFrames(box, count) {
+        const frames = TestControl.boxDump(box).filter(frame => frame.key !== undefined)
+        return frames.slice(frames.length - count)
+    }
+
+    // The texts compared are the English ones (the second run's system falls back to Arabic).
+    function english() {
+        GeneralSettings.setLanguage(false)
+    }
+
+    function init() {
+        TestControl.resetGemini()
+    }
+
+    function cleanup() {
+        GeneralSettings.resetGeneralSettings()
+        MealsSettings.resetMealsSettings()
+        Shell._setFilters()
+    }
+
+    // ---- general settings ------------------------------------------------------------
+
+    function test_freshInstall() {
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        compare(find(screen, "languageSwitch").value, systemLanguage === "ar")
+        compare(find(screen, "languageSwitch_switch").checked, systemLanguage === "ar")
+        compare(L10n.language, systemLanguage)
+        compare(find(screen, "themeSwitch").value, systemDark)
+        compare(find(screen, "themeSwitch_switch").checked, systemDark)
+        compare(Theme.dark, systemDark)
+        verify(find(screen, "colorCheck_0").visible)
+        for (let i = 1; i < 12; ++i)
+            verify(!find(screen, "colorCheck_" + i).visible, "no check mark on colour " + i)
+        compare(find(screen, "screenTitle").text, systemLanguage === "ar" ? "الإعدادات العامة" : "General Settings")
+    }
+
+    function test_colourRows_data() {
+        return [
+            { tag: "900", inner: 900, rows: [12] },
+            { tag: "600", inner: 600, rows: [6, 6] },
+            { tag: "300: five fit, four are used", inner: 300, rows: [4, 4, 4] },
+            { tag: "250", inner: 250, rows: [4, 4, 4] },
+            { tag: "200", inner: 200, rows: [3, 3, 3, 3] },
+            { tag: "40", inner: 40, rows: [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1] }
+        ]
+    }
+
+    function test_colourRows(data) {
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const picker = find(screen, "colorPicker")
+        // 15 px of margin and 5 px of padding on each side of the card.
+        picker.width = data.inner + 40
+        compare(picker.innerWidth, data.inner)
+        waitForRendering(picker)
+        let position = 0
+        for (let r = 0; r < data.rows.length; ++r) {
+            const row = find(picker, "colorsRow_" + r)
+            compare(row.to - row.from, data.rows[r], "row " + r)
+            compare(row.from, position)
+            position = row.to
+            // Each row is centred in the card.
+            const first = find(row, "colorButton_" + row.from)
+            const last = find(row, "colorButton_" + (row.to - 1))
+            const left = first.mapToItem(row, 0, 0).x
+            const right = row.width - last.mapToItem(row, last.width, 0).x
+            fuzzyCompare(left, right, 1)
+            compare(first.width, 58)
+        }
+        compare(position, 12)
+        compare(findItem(picker, "colorsRow_" + data.rows.length), null)
+    }
+
+    function test_choosingAColourRecoloursTheApp() {
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        click(screen, find(screen, "colorButton_2"))
+        verify(Qt.colorEqual(GeneralSettings.currentColor, "#f44336"))
+        tryVerify(() => find(screen, "colorCheck_2").visible)
+        verify(!find(screen, "colorCheck_0").visible)
+        // The primary colour is the chosen colour itself, once the 200 ms move has ended.
+        tryVerify(() => Qt.colorEqual(Theme.primary, "#f44336"), 2000)
+        const frame = lastFrames("general_settings", 1)[0]
+        compare(frame.key, "color")
+        compare(frame.value.value, 0xFFF44336)
+        // The colour already chosen is stored again, and the screen stays as it is.
+        const before = TestControl.boxDump("general_settings").length
+        click(screen, find(screen, "colorButton_2"))
+        compare(TestControl.boxDump("general_settings").length, before + 1)
+        verify(find(screen, "colorCheck_2").visible)
+    }
+
+    function test_themeSwitchOverridesTheSystem() {
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const toggle = find(screen, "themeSwitch")
+        compare(toggle.value, systemDark)
+        // Every colour the theme passes through on its way, with when.
+        const seen = []
+        const record = () => seen.push({ at: Date.now(), color: Theme.background.toString() })
+        Theme.colorsChanged.connect(record)
+        // The row, not only the switch, answers a click.
+        mouseClick(find(screen, "themeSwitch_row"))
+        compare(GeneralSettings.themeMode, systemDark ? GeneralSettings.Light : GeneralSettings.Dark)
+        compare(Theme.dark, !systemDark)
+        compare(toggle.value, !systemDark)
+        wait(400)
+        Theme.colorsChanged.disconnect(record)
+        // The colours move over 200 ms rather than jump.
+        const distinct = seen.map(s => s.color).filter((c, i, all) => all.indexOf(c) === i)
+        verify(distinct.length > 3, "in-between colours: " + distinct.length)
+        const took = seen[seen.length - 1].at - seen[0].at
+        verify(took >= 100, "the move took " + took + " ms, not the 200 of the animation")
+        compare(lastFrames("general_settings", 1)[0].key, "themeIsDark")
+        compare(lastFrames("general_settings", 1)[0].value.value, !systemDark)
+        // And back through the switch itself.
+        mouseClick(find(screen, "themeSwitch_switch"))
+        compare(Theme.dark, systemDark)
+        compare(GeneralSettings.themeMode, systemDark ? GeneralSettings.Dark : GeneralSettings.Light)
+    }
+
+    function test_languageSwitchRelaysTheScreensBelow() {
+        const app = openApp()
+        const meals = openMealsSettings(app)
+        // General settings on top of the meals settings, as a person might stack them.
+        GeneralSettings.setLanguage(false)
+        Navigator.push(Routes.generalSettings)
+        tryVerify(() => app.stack.currentItem.objectName === "generalSettingsScreen")
+        tryCompare(app.stack, "busy", false)
+        const general = app.stack.currentItem
+        const mealsTitle = find(meals, "screenTitle")
+        compare(mealsTitle.text, "Meals Settings")
+        meals.grabToImage(r => r.saveToFile(TestControl.screenshotFolder + "/below-before.png"))
+
+        click(general, find(general, "languageSwitch_switch"))
+        compare(L10n.language, "ar")
+        compare(lastFrames("general_settings", 1)[0].value.value, "ar")
+        verify(app.LayoutMirroring.enabled)
+        compare(find(general, "screenTitle").text, "الإعدادات العامة")
+        compare(find(general, "languageSwitch_subtitle").text, "عرض اللغة العربية")
+        click(general, find(general, "themeSwitch_switch"))
+        click(general, find(general, "colorButton_7"))
+        tryVerify(() => Qt.colorEqual(Theme.primary, "#2196f3"), 2000)
+
+        // The screen below speaks Arabic, right to left, in the new theme, without a restart.
+        compare(mealsTitle.text, "إعدادات الوجبات")
+        compare(find(meals, "isGlutenFreeSwitch_subtitle").text, "عرض وجبات خالي من الجلوتين")
+        const glutenFree = find(meals, "isGlutenFreeSwitch_switch")
+        verify(glutenFree.mapToItem(null, 0, 0).x < find(meals, "isGlutenFreeSwitch_title").mapToItem(null, 0, 0).x,
+               "the switch sits at the left in Arabic")
+        compare(meals.color, Theme.canvas)
+        Navigator.pop()
+        tryCompare(app.stack, "busy", false)
+        waitForRendering(app.contentItem)
+        meals.grabToImage(r => r.saveToFile(TestControl.screenshotFolder + "/below-after.png"))
+        wait(100)
+    }
+
+    function test_resetKeepsKeysAndTheApiKey() {
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const field = find(screen, "apiKeyField")
+        replaceText(screen, field, goodKey)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => AiSettings.storedApiKey === goodKey)
+        click(screen, find(screen, "languageSwitch_switch"))
+        click(screen, find(screen, "themeSwitch_switch"))
+        click(screen, find(screen, "colorButton_5"))
+
+        mouseClick(find(screen, "resetButton_button"))
+        // Three nulls, in this order: the keys stay in the box.
+        const frames = lastFrames("general_settings", 3)
+        compare(frames.map(f => f.key), ["languageCode", "themeIsDark", "color"])
+        compare(frames.map(f => f.value.tag), [0, 0, 0])
+        compare(frames.map(f => f.deleted), [false, false, false])
+        compare(GeneralSettings.currentLocal, "")
+        compare(GeneralSettings.themeMode, GeneralSettings.System)
+        verify(Qt.colorEqual(GeneralSettings.currentColor, defaultColor))
+        // The app follows the system again.
+        compare(L10n.language, systemLanguage)
+        compare(Theme.dark, systemDark)
+        tryVerify(() => Qt.colorEqual(Theme.primary, defaultColor), 2000)
+        compare(find(screen, "themeSwitch").value, systemDark)
+        verify(find(screen, "colorCheck_0").visible)
+        // The key is still there.
+        compare(AiSettings.storedApiKey, goodKey)
+        verify(AiSettings.hasApiKey)
+        verify(AppConfig.hasGeminiApiKey)
+    }
+
+    // A write the disk refuses (injected) does not crash, and the value shown goes back to
+    // the one the box still has.
+    function test_failedSettingsWriteShowsThePreviousValue() {
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const toggle = find(screen, "themeSwitch")
+        const before = toggle.value
+        TestControl.failBoxWrites(true)
+        click(screen, find(screen, "themeSwitch_switch"))
+        // The next rebuild shows what the box kept.
+        tryVerify(() => { GeneralSettings.changed(); return toggle.value === before }, 3000)
+        compare(GeneralSettings.themeIsDark(systemDark), before)
+        TestControl.failBoxWrites(false)
+        click(screen, find(screen, "themeSwitch_switch"))
+        compare(toggle.value, !before)
+    }
+
+    // ---- the AI card ---------------------------------------------------------------------
+
+    function test_keyIsMaskedShownAndPasted() {
+        english()
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const field = find(screen, "apiKeyField")
+        replaceText(screen, field, goodKey)
+        // Masked: what is drawn is not the key.
+        verify(field.displayText.indexOf(goodKey) < 0)
+        compare(field.displayText.length, goodKey.length)
+        click(screen, find(screen, "showKeyButton"))
+        compare(field.displayText, goodKey)
+        click(screen, find(screen, "showKeyButton"))
+        verify(field.displayText !== goodKey)
+        click(screen, find(screen, "saveKeyButton"))
+        tryVerify(() => AiSettings.storedApiKey === goodKey)
+        compare(AiSettings.keyLocation, AiSettings.SettingsFile)
+        compare(find(screen, "keyLocationText").text,
+                "No system keyring answered, so your key is kept in the settings file, readable only by you.")
+
+        const pasted = "AIzaSyD-pasted0Key1From2The3Clipboard45"
+        Platform.copyToClipboard("  " + pasted + "\n")
+        click(screen, find(screen, "pasteKeyButton"))
+        tryVerify(() => AiSettings.storedApiKey === pasted)
+        compare(field.text, pasted)
+
+        click(screen, find(screen, "removeKeyButton"))
+        tryVerify(() => !AiSettings.hasApiKey)
+        compare(AiSettings.keyLocation, AiSettings.Nowhere)
+        verify(!AppConfig.hasGeminiApiKey)
+    }
+
+    function test_modelsAreChosenAndChecked() {
+        english()
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const combo = find(screen, "textModelChoice_combo")
+        compare(combo.editText, "gemini-flash-latest")
+        compare(AiSettings.textModel, "gemini-flash-latest")
+        verify(AiSettings.modelSuggestions.indexOf("gemini-pro") >= 0)
+        verify(AiSettings.modelSuggestions.indexOf("gemini-pro-vision") >= 0)
+        click(screen, combo)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        typeText("gemini-2.5-pro")
+        keyClick(Qt.Key_Return)
+        compare(AiSettings.textModel, "gemini-2.5-pro")
+        // Not a model name: said so, not stored.
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        typeText("gemini/../x")
+        keyClick(Qt.Key_Return)
+        compare(AiSettings.textModel, "gemini-2.5-pro")
+        verify(find(screen, "textModelChoice_note").visible)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        typeText("gemini-flash-latest")
+        keyClick(Qt.Key_Return)
+        compare(AiSettings.textModel, "gemini-flash-latest")
+        verify(!find(screen, "textModelChoice_note").visible)
+    }
+
+    function test_check_data() {
+        return [
+            { tag: "good key", key: goodKey, text: "gemini-flash-latest", vision: "gemini-2.5-pro",
+              offline: false, lines: { key: "The service accepts this key.",
+                                       text: "Text model gemini-flash-latest works.",
+                                       vision: "Vision model gemini-2.5-pro works." }, requests: 2 },
+            { tag: "refused key", key: "AIzaSyD-refused0Key1xxxxxxxxxxxxxxxxxxx", text: "gemini-flash-latest",
+              vision: "gemini-flash-latest", offline: false,
+              lines: { key: "The service refused this key." }, requests: 1 },
+            { tag: "unknown model", key: goodKey, text: "gemini-pro", vision: "gemini-flash-latest",
+              offline: false, lines: { key: "The service accepts this key.",
+                                       text: "Text model gemini-pro is unknown to the service.",
+                                       vision: "Vision model gemini-flash-latest works." }, requests: 2 },
+            { tag: "offline", key: goodKey, text: "gemini-flash-latest", vision: "gemini-flash-latest",
+              offline: true, error: "You are currently offline", requests: 0 },
+            { tag: "no key", key: "", text: "gemini-flash-latest", vision: "gemini-flash-latest",
+              offline: false, lines: { key: "Enter a key first." }, requests: 0 }
+        ]
+    }
+
+    function test_check(data) {
+        english()
+        TestControl.setAcceptedKey(goodKey)
+        TestControl.setOffline(data.offline)
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const field = find(screen, "apiKeyField")
+        field.text = data.key
+        find(screen, "textModelChoice_combo").editText = data.text
+        find(screen, "visionModelChoice_combo").editText = data.vision
+        click(screen, find(screen, "checkAiButton"))
+        const card = find(screen, "aiModelCard")
+        tryVerify(() => !card.checkOutcome.loading, 15000)
+        compare(TestControl.requestCount, data.requests)
+        if (data.error !== undefined) {
+            compare(find(screen, "checkError").text, data.error)
+            verify(find(screen, "checkError").visible)
+            return
+        }
+        verify(card.checkOutcome.done)
+        for (const part of ["key", "text", "vision"]) {
+            const line = findItem(screen, "checkResult_" + part)
+            if (data.lines[part] === undefined) {
+                compare(line, null, "no line for " + part)
+                continue
+            }
+            verify(line !== null, "a line for " + part)
+            compare(line.text, data.lines[part])
+        }
+        if (data.tag === "refused key")
+            compare(find(screen, "checkServiceMessage").text,
+                    "The service said: API key not valid. Please pass a valid API key.")
+    }
+
+    function test_environmentOverridesAreShown() {
+        english()
+        TestControl.setEnv("PANTROVA_GEMINI_API_KEY", goodKey)
+        TestControl.setEnv("PANTROVA_TEXT_MODEL", "gemini-2.5-flash")
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        TestControl.unsetEnv("PANTROVA_GEMINI_API_KEY")
+        TestControl.unsetEnv("PANTROVA_TEXT_MODEL")
+        const field = find(screen, "apiKeyField")
+        verify(!field.enabled)
+        compare(field.text, "")
+        compare(find(screen, "keyLocationText").text,
+                "PANTROVA_GEMINI_API_KEY is set: its key is used, and this field is not.")
+        verify(!find(screen, "textModelChoice_combo").enabled)
+        compare(find(screen, "textModelChoice_note").text, "Set by PANTROVA_TEXT_MODEL.")
+        verify(find(screen, "visionModelChoice_combo").enabled)
+    }
+
+    // A search or scan without a key says what to do, and the button leads to the key field.
+    function test_missingKeyLeadsToTheAiCard() {
+        english()
+        const app = openApp()
+        verify(!AppConfig.hasGeminiApiKey)
+        const notice = createTemporaryObject(noticeComponent, app.contentItem)
+        waitForRendering(notice)
+        compare(find(app, "missingApiKeyText").text, "Add your Gemini API key in General Settings to use the AI.")
+        mouseClick(find(app, "openAiSettingsButton"))
+        // It stood in for a search page; the settings screen is on top now.
+        notice.visible = false
+        tryVerify(() => app.stack.currentItem && app.stack.currentItem.objectName === "generalSettingsScreen")
+        tryCompare(app.stack, "busy", false)
+        const screen = app.stack.currentItem
+        const field = find(screen, "apiKeyField")
+        tryVerify(() => field.activeFocus)
+        const top = field.mapToItem(screen.list, 0, 0).y
+        verify(top >= 0 && top + field.height <= screen.list.height, "the key field is in view")
+        typeText(goodKey)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => AppConfig.hasGeminiApiKey)
+        click(screen, find(screen, "removeKeyButton"))
+        tryVerify(() => !AppConfig.hasGeminiApiKey)
+    }
+
+    // ---- meals settings -------------------------------------------------------------------
+
+    function test_mealsSettingsFreshAndTitles() {
+        english()
+        const app = openApp()
+        const screen = openMealsSettings(app)
+        compare(find(screen, "mealsSettingsHeading").text, "Adjust your Meals Selection")
+        const rows = [["isGlutenFree", "Gluten-Free"], ["isLactoseFree", "Lactose-Free"],
+                      ["isVegetarian", "Vegetarian"], ["isVegan", "Vegan"]]
+        for (const [key, title] of rows) {
+            compare(find(screen, key + "Switch").value, false, key)
+            compare(find(screen, key + "Switch_title").text, title)
+            compare(find(screen, key + "Switch_subtitle").text, "Display " + title + " Meals")
+        }
+    }
+
+    function test_veganFiltersTheListsAndResetUndoesIt() {
+        const app = openApp()
+        const screen = openMealsSettings(app)
+        const all = Shell.availableMeals.length
+        click(screen, find(screen, "isVeganSwitch_switch"))
+        compare(MealsSettings.isVegan, true)
+        compare(MealsSettings.isVegetarian, false)
+        const stored = lastFrames("meals_settings", 1)[0]
+        compare(stored.key, "isVegan")
+        compare(stored.value.tag, 3)
+        compare(stored.value.value, true)
+        // The shell's list, which the category meals route receives: vegan meals only.
+        const kept = Shell.availableMeals
+        verify(kept.length > 0 && kept.length < all)
+        for (const meal of kept)
+            verify(meal.isVegan, meal.name + " is vegan")
+        compare(find(screen, "isVegetarianSwitch").value, false)
+
+        click(screen, find(screen, "isGlutenFreeSwitch_row"))
+        click(screen, find(screen, "isLactoseFreeSwitch_switch"))
+        click(screen, find(screen, "isVegetarianSwitch_switch"))
+        mouseClick(find(screen, "resetButton_button"))
+        const frames = lastFrames("meals_settings", 4)
+        compare(frames.map(f => f.key), ["isGlutenFree", "isLactoseFree", "isVegetarian", "isVegan"])
+        compare(frames.map(f => f.value.tag), [0, 0, 0, 0])
+        for (const key of ["isGlutenFree", "isLactoseFree", "isVegetarian", "isVegan"])
+            compare(find(screen, key + "Switch").value, false, key)
+        compare(Shell.availableMeals.length, all)
+    }
+
+    function test_keyboardTogglesASwitch() {
+        const app = openApp()
+        const screen = openMealsSettings(app)
+        const row = find(screen, "isLactoseFreeSwitch_row")
+        row.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(MealsSettings.isLactoseFree, true)
+        keyClick(Qt.Key_Space)
+        compare(MealsSettings.isLactoseFree, false)
+    }
+
+    function test_arabicMealsTitles() {
+        GeneralSettings.setLanguage(true)
+        const app = openApp()
+        const screen = openMealsSettings(app)
+        compare(find(screen, "mealsSettingsHeading").text, "تعديل اختيارات وجباتك")
+        compare(find(screen, "isVeganSwitch_title").text, "نباتي صارم (فيجان)")
+        compare(find(screen, "isGlutenFreeSwitch_subtitle").text, "عرض وجبات خالي من الجلوتين")
+        compare(find(screen, "screenTitle").text, "إعدادات الوجبات")
+    }
+}
