@@ -122,7 +122,7 @@ private Q_SLOTS:
     QCOMPARE(m_gemini.requestCount(), 1);
     const FakeHttpServer::Request &request = m_gemini.requests().first();
     QCOMPARE(request.method, QByteArray("POST"));
-    QCOMPARE(request.target, QByteArray("/v1beta/models/gemini-pro-vision:generateContent?key=test-key"));
+    QCOMPARE(request.target, QByteArray("/v1beta/models/gemini-flash-latest:generateContent?key=test-key"));
     QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
     QCOMPARE(request.body, readAll(data(golden)));
   }

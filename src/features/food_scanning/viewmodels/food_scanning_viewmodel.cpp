@@ -1,5 +1,6 @@
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
 
+#include "core/config/api_key_store.h"
 #include "core/error/exceptions_without_message.h"
 #include "core/network/network_info.h"
 #include "features/food_scanning/data/services/food_scanning_service.h"
@@ -14,6 +15,8 @@ QCoro::Task<QString> FoodScanningViewModelImpl::foodOverview(QString imagePath) 
   // Held for the whole call: the registry keeps them alive anyway, a test's may not.
   const auto service = m_service;
   const auto networkInfo = m_networkInfo;
+  // Without a key the provider would refuse the request: say so before anything is sent.
+  co_await requireGeminiApiKey();
   if (co_await networkInfo->isNotConnected())
     throw OfflineException();
   co_return co_await service->getResult(std::move(imagePath));
@@ -23,6 +26,8 @@ QCoro::Task<QString> FoodScanningViewModelImpl::foodMoreDetails(QString imagePat
                                                                 QString question) {
   const auto service = m_service;
   const auto networkInfo = m_networkInfo;
+  // Without a key the provider would refuse the request: say so before anything is sent.
+  co_await requireGeminiApiKey();
   if (co_await networkInfo->isNotConnected())
     throw OfflineException();
   co_return co_await service->getResult(std::move(imagePath), std::move(resultOverview), std::move(question));
