@@ -102,6 +102,13 @@ TestCase {
             keyClick(text[i])
     }
 
+    // Saves what an item shows to screenshots/settings/NAME.png, and waits until it is written.
+    function screenshot(item, name) {
+        let saved = false
+        item.grabToImage(result => { saved = result.saveToFile(TestControl.screenshotFolder + "/" + name + ".png") })
+        tryVerify(() => saved, 5000, "screenshot " + name)
+    }
+
     function lastFrames(box, count) {
         const frames = TestControl.boxDump(box).filter(frame => frame.key !== undefined)
         return frames.slice(frames.length - count)
@@ -225,17 +232,17 @@ TestCase {
     }
 
     function test_languageSwitchRelaysTheScreensBelow() {
+        GeneralSettings.setLanguage(false)
         const app = openApp()
         const meals = openMealsSettings(app)
+        screenshot(meals, "below-before-" + (systemDark ? "dark-desktop" : "light-desktop"))
         // General settings on top of the meals settings, as a person might stack them.
-        GeneralSettings.setLanguage(false)
         Navigator.push(Routes.generalSettings)
         tryVerify(() => app.stack.currentItem.objectName === "generalSettingsScreen")
         tryCompare(app.stack, "busy", false)
         const general = app.stack.currentItem
         const mealsTitle = find(meals, "screenTitle")
         compare(mealsTitle.text, "Meals Settings")
-        meals.grabToImage(r => r.saveToFile(TestControl.screenshotFolder + "/below-before.png"))
 
         click(general, find(general, "languageSwitch_switch"))
         compare(L10n.language, "ar")
@@ -257,8 +264,7 @@ TestCase {
         Navigator.pop()
         tryCompare(app.stack, "busy", false)
         waitForRendering(app.contentItem)
-        meals.grabToImage(r => r.saveToFile(TestControl.screenshotFolder + "/below-after.png"))
-        wait(100)
+        screenshot(meals, "below-after-" + (systemDark ? "dark-desktop" : "light-desktop"))
     }
 
     function test_resetKeepsKeysAndTheApiKey() {
