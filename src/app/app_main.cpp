@@ -6,11 +6,11 @@
 #include "app/startup.h"
 #include "core/config/api_key_store.h"
 #include "core/config/config.h"
-#include "core/di/state_holder_scope.h"
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
 #include "core/ui/navigator.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
+#include "core/di/state_holder_scope.h"
 #include "l10n/localization.h"
 #include "storage/blocking_wait.h"
 
@@ -18,7 +18,6 @@
 
 #include <QCommandLineParser>
 #include <QCoro/QCoroTask>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -66,9 +65,9 @@ bool hasFlag(int argc, char *argv[], const char *flag) {
 
 std::optional<Options> parseOptions(const QStringList &arguments, QString *error) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("AI Pantrova: decide what to cook, understand what you eat."));
+  parser.setApplicationDescription(QStringLiteral("AI Pantrova: decide what to cook, understand what you eat."));
   parser.addHelpOption();
+<<<<<<< HEAD
   parser.addVersionOption();
   const QCommandLineOption selfTest(
       QStringLiteral("self-test"),
@@ -99,6 +98,18 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   const QCommandLineOption firstFrame(
       QStringLiteral("exit-after-first-frame"),
       QStringLiteral("Exit as soon as the first frame is shown (start-up benchmark)."));
+=======
+  const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Make every screen and component with sample data and exit; non-zero on any QML warning or error (with --qml, that file too)."));
+  const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the view offscreen to FILE (PNG) once it has settled, then exit."), QStringLiteral("FILE"));
+  const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Home page to show: 0, 1 or 2."), QStringLiteral("N"));
+  const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Named route to push, e.g. /General-Settings_Screen."), QStringLiteral("NAME"));
+  const QCommandLineOption argument(QStringLiteral("argument"), QStringLiteral("The route's argument as JSON."), QStringLiteral("JSON"));
+  const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Interface language for this run: en or ar."), QStringLiteral("CODE"));
+  const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("Theme for this run: light or dark."), QStringLiteral("MODE"));
+  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH in logical pixels."), QStringLiteral("WxH"));
+  const QCommandLineOption qml(QStringLiteral("qml"), QStringLiteral("Show this QML file (an Item) instead of the home page; for looking at components."), QStringLiteral("FILE"));
+  const QCommandLineOption firstFrame(QStringLiteral("exit-after-first-frame"), QStringLiteral("Exit as soon as the first frame is shown (start-up benchmark)."));
+>>>>>>> foundation
   parser.addOptions({selfTest, screenshot, page, route, argument, lang, theme, size, qml, firstFrame});
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
@@ -128,8 +139,7 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   options.route = parser.value(route);
   if (parser.isSet(argument)) {
     QJsonParseError jsonError;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(("[" + parser.value(argument) + "]").toUtf8(), &jsonError);
+    const QJsonDocument document = QJsonDocument::fromJson(("[" + parser.value(argument) + "]").toUtf8(), &jsonError);
     if (jsonError.error != QJsonParseError::NoError) {
       *error = QStringLiteral("--argument is not JSON: ") + jsonError.errorString();
       return std::nullopt;
@@ -137,14 +147,12 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
     options.routeArgument = document.array().first().toVariant();
   }
   options.language = parser.value(lang);
-  if (!options.language.isEmpty() && options.language != QLatin1String("en") &&
-      options.language != QLatin1String("ar")) {
+  if (!options.language.isEmpty() && options.language != QLatin1String("en") && options.language != QLatin1String("ar")) {
     *error = QStringLiteral("--lang takes en or ar");
     return std::nullopt;
   }
   options.theme = parser.value(theme);
-  if (!options.theme.isEmpty() && options.theme != QLatin1String("light") &&
-      options.theme != QLatin1String("dark")) {
+  if (!options.theme.isEmpty() && options.theme != QLatin1String("light") && options.theme != QLatin1String("dark")) {
     *error = QStringLiteral("--theme takes light or dark");
     return std::nullopt;
   }
@@ -166,8 +174,7 @@ int showStartupFailure(QQmlApplicationEngine &engine, const StartupFailure &fail
   std::fprintf(stderr, "%s\n%s\n", qPrintable(failure.english), qPrintable(failure.arabic));
   if (!interactive)
     return 1;
-  engine.setInitialProperties(
-      {{QStringLiteral("english"), failure.english}, {QStringLiteral("arabic"), failure.arabic}});
+  engine.setInitialProperties({{QStringLiteral("english"), failure.english}, {QStringLiteral("arabic"), failure.arabic}});
   engine.load(QUrl(QStringLiteral("qrc:/Pantrova/App/StartupError.qml")));
   if (engine.rootObjects().isEmpty())
     return 1;
@@ -273,8 +280,7 @@ int runApp(int argc, char *argv[]) {
   // Looking at the app must never touch the user's own data (or wait on its locks).
   std::optional<QTemporaryDir> scratch;
   QString dataDir = Config::dataDir();
-  if ((options->selfTest || !options->screenshot.isEmpty()) &&
-      qEnvironmentVariableIsEmpty("PANTROVA_DATA_DIR")) {
+  if ((options->selfTest || !options->screenshot.isEmpty()) && qEnvironmentVariableIsEmpty("PANTROVA_DATA_DIR")) {
     scratch.emplace();
     dataDir = scratch->path();
   }
@@ -313,8 +319,7 @@ int runApp(int argc, char *argv[]) {
   if (options->size.isValid())
     window->resize(options->size);
   if (options->selfTest)
-    return runSelfTest(engine, window,
-                       options->qmlFile.isEmpty() ? QStringList() : QStringList{options->qmlFile});
+    return runSelfTest(engine, window, options->qmlFile.isEmpty() ? QStringList() : QStringList{options->qmlFile});
 
   if (!options->qmlFile.isEmpty()) {
     QQmlComponent component(&engine, QUrl::fromLocalFile(QFileInfo(options->qmlFile).absoluteFilePath()));
@@ -340,9 +345,8 @@ int runApp(int argc, char *argv[]) {
     reportFirstFrameThenQuit(window);
   } else {
     // An English start shows its first frame before the Arabic faces are registered.
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &app, [] { Fonts::loadArabic(); },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { Fonts::loadArabic(); },
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
   }
   if (!options->screenshot.isEmpty())
     grabWhenSettled(window, options->screenshot);

@@ -38,16 +38,12 @@ class TestSearchMeals : public QObject {
       ++m_probes;
       co_return m_offline;
     };
-    return std::make_unique<SearchMeals>(
-        std::make_shared<MealsViewModelImpl>(std::make_shared<MealsGeminiProVisionImpl>(),
-                                             std::make_shared<FoodImageWikipediaScrapingImpl>(),
-                                             isNotConnected),
-        nullptr);
+    return std::make_unique<SearchMeals>(std::make_shared<MealsViewModelImpl>(
+        std::make_shared<MealsGeminiProVisionImpl>(), std::make_shared<FoodImageWikipediaScrapingImpl>(),
+        isNotConnected), nullptr);
   }
 
-  static void setLanguage(const char *code) {
-    Localization::instance().setLanguage(QString::fromLatin1(code));
-  }
+  static void setLanguage(const char *code) { Localization::instance().setLanguage(QString::fromLatin1(code)); }
 
   // A search result as a screen has it: its own outcome, filled by the installed holder.
   std::unique_ptr<QObject> makeSearchResult(QQmlEngine &engine, const QString &mealName) {
@@ -89,8 +85,7 @@ private Q_SLOTS:
     m_arabic.clear();
     m_english.resetPages();
     m_arabic.resetPages();
-    m_gemini.setAnswer(
-        QString::fromUtf8(FakeGemini::fixture(QStringLiteral("meals/answer_chicken_curry.md"))));
+    m_gemini.setAnswer(QString::fromUtf8(FakeGemini::fixture(QStringLiteral("meals/answer_chicken_curry.md"))));
   }
 
   void offline_data() {
@@ -132,8 +127,8 @@ private Q_SLOTS:
     QTest::newRow("filtered, ar → en")
         << QByteArray("ar") << QByteArray("en") << filtered
         << QStringLiteral("Sorry, there is no result for your search, the result has been filtered.");
-    QTest::newRow("unparsable, en → ar")
-        << QByteArray("en") << QByteArray("ar") << broken << QStringLiteral("حدث خطأ غير متوقع.");
+    QTest::newRow("unparsable, en → ar") << QByteArray("en") << QByteArray("ar") << broken
+                                         << QStringLiteral("حدث خطأ غير متوقع.");
   }
 
   void languageSwitchDuringRequest() {
@@ -143,9 +138,8 @@ private Q_SLOTS:
     QFETCH(QString, message);
     m_gemini.setReply(reply);
     setLanguage(from.constData());
-    connect(
-        &m_gemini, &FakeHttpServer::requestReceived, this, [to] { setLanguage(to.constData()); },
-        Qt::SingleShotConnection);
+    connect(&m_gemini, &FakeHttpServer::requestReceived, this, [to] { setLanguage(to.constData()); },
+            Qt::SingleShotConnection);
     auto searchMeals = makeSearchMeals();
     try {
       await(searchMeals->searchMeal(QStringLiteral("Chicken Curry")));
@@ -215,14 +209,13 @@ private Q_SLOTS:
   // Eight ingredients: nine lookups, all on the wire together; each answer lands on the
   // picture it was asked for, the meal's at 1024 pixels, the ingredients' at 120.
   void picturesAllAtOnce() {
-    const QStringList names{
-        QStringLiteral("Chicken Curry"), QStringLiteral("Chicken thighs"), QStringLiteral("Onion"),
-        QStringLiteral("Garlic"),        QStringLiteral("Ginger"),         QStringLiteral("Tomato"),
-        QStringLiteral("Curry powder"),  QStringLiteral("Coconut milk"),   QStringLiteral("Coriander")};
+    const QStringList names{QStringLiteral("Chicken Curry"), QStringLiteral("Chicken thighs"), QStringLiteral("Onion"),
+                            QStringLiteral("Garlic"), QStringLiteral("Ginger"), QStringLiteral("Tomato"),
+                            QStringLiteral("Curry powder"), QStringLiteral("Coconut milk"), QStringLiteral("Coriander")};
     for (qsizetype k = 0; k < names.size(); ++k)
       m_english.setPage(QString(names.at(k)).replace(QLatin1Char(' '), QLatin1Char('+')).toUtf8(),
-                        FakeHttpServer::Response::html(FakeWikipedia::pageWithThumbnail(
-                            "//pics/" + QByteArray::number(k) + "/120px-p.jpg")));
+                        FakeHttpServer::Response::html(
+                            FakeWikipedia::pageWithThumbnail("//pics/" + QByteArray::number(k) + "/120px-p.jpg")));
     m_english.holdUntilInFlight(int(names.size()));
 
     auto searchMeals = makeSearchMeals();
@@ -240,13 +233,11 @@ private Q_SLOTS:
   }
 
   void noIngredientsOneLookup() {
-    m_gemini.setAnswer(
-        QStringLiteral("```\n{\"recipe\": {\"name\": \"Water\", \"name_in_english\": \"Water\", "
-                       "\"language\": \"en\", \"duration_in_minutes\": 1, \"complexity\": \"simple\", "
-                       "\"affordability\": \"affordable\", \"ingredients\": [], "
-                       "\"instructions\": []}}\n```"));
-    m_english.setPage("Water",
-                      FakeHttpServer::Response::html(FakeWikipedia::pageWithThumbnail("//w/120px-w.jpg")));
+    m_gemini.setAnswer(QStringLiteral("```\n{\"recipe\": {\"name\": \"Water\", \"name_in_english\": \"Water\", "
+                                      "\"language\": \"en\", \"duration_in_minutes\": 1, \"complexity\": \"simple\", "
+                                      "\"affordability\": \"affordable\", \"ingredients\": [], "
+                                      "\"instructions\": []}}\n```"));
+    m_english.setPage("Water", FakeHttpServer::Response::html(FakeWikipedia::pageWithThumbnail("//w/120px-w.jpg")));
     auto searchMeals = makeSearchMeals();
     const Meal meal = await(searchMeals->searchMeal(QStringLiteral("Water")));
     QCOMPARE(m_english.requestCount(), 1);
