@@ -1,5 +1,7 @@
 // Compacting a 50 MB box of which 20 % are obsolete frames, against copying the file (with
-// the kernel's own copy, and with a plain read/write loop).
+// the kernel's own copy, and with a plain read/write loop). A compaction makes its copy
+// durable before it replaces the box file (fdatasync), so the baselines that carry the
+// goals sync their copy too; copies left in the page cache are shown beside them.
 
 #include "bench_support.h"
 
@@ -63,14 +65,22 @@ int main(int argc, char *argv[]) {
 
   const std::filesystem::path from = QFile::encodeName(path).toStdString();
   const std::filesystem::path to = QFile::encodeName(dir.filePath(QStringLiteral("copy"))).toStdString();
-  const auto loopCopy = [&](int flags) {
+  const auto loopCopy = [&](int flags, bool durable) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | flags | O_CLOEXEC, 0644);
     std::vector<char> buffer(64000);
     for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
       if (::write(out, buffer.data(), size_t(n)) != n)
         qFatal("write failed");
+    if (durable && ::fdatasync(out) != 0)
+      qFatal("fdatasync failed");
     ::close(in);
+    ::close(out);
+  };
+  const auto syncCopy = [&] {
+    const int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+    if (::fdatasync(out) != 0)
+      qFatal("fdatasync failed");
     ::close(out);
   };
   // A compaction always replaces a file of about its own size, and letting go of the old
@@ -84,21 +94,26 @@ int main(int argc, char *argv[]) {
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
   const double kernelOver = bench::medianSeconds(5, settled, [&] {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    syncCopy();
   });
-  const double loopOver = bench::medianSeconds(5, settled, [&] { loopCopy(O_TRUNC); });
+  const double loopOver = bench::medianSeconds(5, settled, [&] { loopCopy(O_TRUNC, true); });
+  const double kernelCached = bench::medianSeconds(5, settled, [&] {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+  });
   const double kernelFresh = bench::medianSeconds(5, fresh, [&] { std::filesystem::copy_file(from, to); });
-  const double loopFresh = bench::medianSeconds(5, fresh, [&] { loopCopy(O_EXCL); });
+  const double loopFresh = bench::medianSeconds(5, fresh, [&] { loopCopy(O_EXCL, false); });
 
   bench::Report report("Compacting a 50 MB box with 20 % obsolete frames (median of 5)");
   report.figure("file size before", megabytes, "MB");
   report.figure("file size after", afterMegabytes, "MB");
   report.figure("obsolete frames", obsolete, "");
   report.figure("compaction throughput (input bytes)", megabytes / compact, "MB/s");
-  report.figure("copy_file over the previous copy", megabytes / kernelOver, "MB/s");
-  report.figure("read/write loop (64000 B) over the previous copy", megabytes / loopOver, "MB/s");
-  report.figure("copy_file into a new file", megabytes / kernelFresh, "MB/s");
-  report.figure("read/write loop (64000 B) into a new file", megabytes / loopFresh, "MB/s");
-  report.atLeast("compaction / copy_file over a copy", kernelOver / compact, 0.5);
-  report.atLeast("compaction / read/write loop over a copy", loopOver / compact, 0.5);
+  report.figure("copy_file over the previous copy, synced", megabytes / kernelOver, "MB/s");
+  report.figure("read/write loop (64000 B) over the previous copy, synced", megabytes / loopOver, "MB/s");
+  report.figure("copy_file over the previous copy, not synced", megabytes / kernelCached, "MB/s");
+  report.figure("copy_file into a new file, not synced", megabytes / kernelFresh, "MB/s");
+  report.figure("read/write loop (64000 B) into a new file, not synced", megabytes / loopFresh, "MB/s");
+  report.atLeast("compaction / synced copy_file over a copy", kernelOver / compact, 0.5);
+  report.atLeast("compaction / synced read/write loop over a copy", loopOver / compact, 0.5);
   return report.exitCode();
 }

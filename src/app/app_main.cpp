@@ -67,38 +67,7 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("AI Pantrova: decide what to cook, understand what you eat."));
   parser.addHelpOption();
-<<<<<<< HEAD
   parser.addVersionOption();
-  const QCommandLineOption selfTest(
-      QStringLiteral("self-test"),
-      QStringLiteral("Make every screen and component with sample data and exit; non-zero on any QML warning "
-                     "or error (with --qml, that file too)."));
-  const QCommandLineOption screenshot(
-      QStringLiteral("screenshot"),
-      QStringLiteral("Render the view offscreen to FILE (PNG) once it has settled, then exit."),
-      QStringLiteral("FILE"));
-  const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Home page to show: 0, 1 or 2."),
-                                QStringLiteral("N"));
-  const QCommandLineOption route(QStringLiteral("route"),
-                                 QStringLiteral("Named route to push, e.g. /General-Settings_Screen."),
-                                 QStringLiteral("NAME"));
-  const QCommandLineOption argument(QStringLiteral("argument"),
-                                    QStringLiteral("The route's argument as JSON."), QStringLiteral("JSON"));
-  const QCommandLineOption lang(QStringLiteral("lang"),
-                                QStringLiteral("Interface language for this run: en or ar."),
-                                QStringLiteral("CODE"));
-  const QCommandLineOption theme(
-      QStringLiteral("theme"), QStringLiteral("Theme for this run: light or dark."), QStringLiteral("MODE"));
-  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH in logical pixels."),
-                                QStringLiteral("WxH"));
-  const QCommandLineOption qml(
-      QStringLiteral("qml"),
-      QStringLiteral("Show this QML file (an Item) instead of the home page; for looking at components."),
-      QStringLiteral("FILE"));
-  const QCommandLineOption firstFrame(
-      QStringLiteral("exit-after-first-frame"),
-      QStringLiteral("Exit as soon as the first frame is shown (start-up benchmark)."));
-=======
   const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Make every screen and component with sample data and exit; non-zero on any QML warning or error (with --qml, that file too)."));
   const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the view offscreen to FILE (PNG) once it has settled, then exit."), QStringLiteral("FILE"));
   const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Home page to show: 0, 1 or 2."), QStringLiteral("N"));
@@ -109,7 +78,6 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WxH in logical pixels."), QStringLiteral("WxH"));
   const QCommandLineOption qml(QStringLiteral("qml"), QStringLiteral("Show this QML file (an Item) instead of the home page; for looking at components."), QStringLiteral("FILE"));
   const QCommandLineOption firstFrame(QStringLiteral("exit-after-first-frame"), QStringLiteral("Exit as soon as the first frame is shown (start-up benchmark)."));
->>>>>>> foundation
   parser.addOptions({selfTest, screenshot, page, route, argument, lang, theme, size, qml, firstFrame});
   if (!parser.parse(arguments)) {
     *error = parser.errorText();

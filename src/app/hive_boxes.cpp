@@ -1,6 +1,6 @@
 #include "app/hive_boxes.h"
 
-#include "features/meals/data/models/meal_g.h"
+#include "features/meals/data/models/meal_adapter.h"
 #include "storage/box_store.h"
 
 #include <QMetaType>

@@ -6,6 +6,7 @@
 #include "storage/record_adapter.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -22,7 +23,7 @@ bool isBulkTag(quint8 t) { return t >= tag::String && t <= tag::Map; }
 Box::Box(BoxStore &store, QString name, QMetaType valueType, QString path, QString copyPath, QString lockPath)
     : m_store(store), m_adapters(store.adapters()), m_fs(store.fileSystem()), m_name(std::move(name)),
       m_valueType(valueType), m_path(std::move(path)), m_copyPath(std::move(copyPath)),
-      m_lockPath(std::move(lockPath)) {}
+      m_lockPath(std::move(lockPath)), m_folder(QFileInfo(m_path).path()) {}
 
 Box::~Box() { closeFiles(); }
 
@@ -50,6 +51,7 @@ void Box::openFiles() {
     // Cut short between removing the box file and renaming the copy: the copy is whole.
     qInfo("Restoring compacted file.");
     m_fs->rename(m_copyPath, m_path);
+    m_fs->syncDirectory(m_folder);
   }
   m_file = m_fs->open(m_path, FileSystem::OpenMode::ReadWrite);
 }
@@ -352,6 +354,11 @@ void Box::compactNow() {
       i = j;
     }
     flush();
+    // The copy's bytes reach the disk before its name replaces the box file's. Otherwise a
+    // power cut could keep the rename (the file system journals names) but not the data
+    // (written back later), and leave an empty or partial box file: every record lost, even
+    // those that had been safe on the disk for days.
+    copy->sync();
   }
 
   m_file.reset();
@@ -371,6 +378,10 @@ void Box::compactNow() {
     at += frame->length;
   }
   m_deleted = 0;
+  // Makes the rename itself last. Until then a power cut brings back the previous box
+  // file, which is still whole. The box is already in its new state if this fails; the
+  // writer hears of the failure all the same.
+  m_fs->syncDirectory(m_folder);
 }
 
 // --- closing ---------------------------------------------------------------------------------

@@ -30,6 +30,11 @@ class BoxStore;
 // thread: a frame is appended with one write() to the page cache, which costs less than a
 // hand-off to another thread would. Serialisation per box follows from that, and a
 // compaction runs between two writes, never during one.
+//
+// A completed write survives a crash of the process. A power cut can lose the writes the
+// system had not yet written back to the disk (the last seconds), never earlier ones and
+// never part of one write: a compaction's copy is on the disk before it replaces the box
+// file.
 class Box {
 public:
   ~Box();
@@ -107,6 +112,7 @@ private:
   QString m_path;
   QString m_copyPath;
   QString m_lockPath;
+  QString m_folder; // holds the three files; synced after a rename in it
   bool m_open = false;
 
   std::unique_ptr<File> m_file;

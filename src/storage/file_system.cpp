@@ -88,6 +88,10 @@ public:
     if (!SetFilePointerEx(m_handle, at, nullptr, FILE_BEGIN) || !SetEndOfFile(m_handle))
       fail(QStringLiteral("truncate"), m_path, lastErrorText());
   }
+  void sync() override {
+    if (!FlushFileBuffers(m_handle))
+      fail(QStringLiteral("flush"), m_path, lastErrorText());
+  }
   bool tryLock() override {
     OVERLAPPED o{};
     if (LockFileEx(m_handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &o))
@@ -118,7 +122,7 @@ public:
   void rename(const QString &from, const QString &to) override {
     if (!MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
                      reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
-                     MOVEFILE_REPLACE_EXISTING))
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       fail(QStringLiteral("rename"), from, lastErrorText());
   }
   void remove(const QString &path) override {
@@ -130,11 +134,28 @@ public:
     if (!QDir().mkpath(directory))
       fail(QStringLiteral("create the folder"), directory, QStringLiteral("mkpath failed"));
   }
+  // NTFS journals its directory entries, and renames here are written through (above).
+  void syncDirectory(const QString &) override {}
 };
 
 #else
 
 QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+void syncDescriptor(int fd, const QString &path) {
+#ifdef Q_OS_LINUX
+  // The data and what is needed to read it back (the size); not the access times.
+  while (::fdatasync(fd) != 0) {
+#else
+  while (::fsync(fd) != 0) {
+#endif
+    // A file system that cannot sync (some network and virtual ones) has nothing to wait for.
+    if (errno == EINVAL || errno == ENOTSUP)
+      return;
+    if (errno != EINTR)
+      fail(QStringLiteral("sync"), path, errnoText(errno));
+  }
+}
 
 class PosixFile final : public File {
 public:
@@ -178,6 +199,7 @@ public:
       if (errno != EINTR)
         fail(QStringLiteral("truncate"), m_path, errnoText(errno));
   }
+  void sync() override { syncDescriptor(m_fd, m_path); }
   void copyTo(File &target, qint64 offset, qint64 targetOffset, qint64 length) override {
 #ifdef Q_OS_LINUX
     // Kernel to kernel, without passing the bytes through this process.
@@ -247,6 +269,21 @@ public:
   void makePath(const QString &directory) override {
     if (!QDir().mkpath(directory))
       fail(QStringLiteral("create the folder"), directory, errnoText(errno));
+  }
+  void syncDirectory(const QString &directory) override {
+    int fd;
+    do
+      fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+      fail(QStringLiteral("open the folder"), directory, errnoText(errno));
+    try {
+      syncDescriptor(fd, directory);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);
   }
 };
 

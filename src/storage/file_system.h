@@ -18,6 +18,9 @@ public:
   // Writes all `size` bytes at `offset`, or throws (possibly after writing part of them).
   virtual void write(qint64 offset, const char *data, qint64 size) = 0;
   virtual void truncate(qint64 size) = 0;
+  // Returns once the file's data written so far is on the disk (fdatasync, FlushFileBuffers),
+  // so that it survives a power cut, not only a crash of the process.
+  virtual void sync() = 0;
   // Takes an exclusive lock without waiting; false if another process holds it.
   virtual bool tryLock() = 0;
   // Copies `length` bytes from `offset` of this file to `targetOffset` of `target`; fails
@@ -38,11 +41,14 @@ public:
   virtual ~FileSystem() = default;
   virtual std::unique_ptr<File> open(const QString &path, OpenMode mode) = 0;
   virtual bool exists(const QString &path) = 0;
-  // Replaces `to` if it exists.
+  // Replaces `to` if it exists, in one step: a crash leaves one or the other.
   virtual void rename(const QString &from, const QString &to) = 0;
   virtual void remove(const QString &path) = 0;
   // Creates the directory and any missing parents.
   virtual void makePath(const QString &directory) = 0;
+  // Returns once the directory's entries (files created, renamed or deleted in it) are on
+  // the disk. A rename is only sure to survive a power cut after this.
+  virtual void syncDirectory(const QString &directory) = 0;
 
   // The real file system of this machine.
   static std::shared_ptr<FileSystem> native();

@@ -52,14 +52,17 @@ void FakeHttpServer::holdUntilInFlight(int count, int timeoutMs) {
 void FakeHttpServer::clear() {
   m_requests.clear();
   m_maxInFlight = m_inFlight;
+  m_connections = 0;
 }
 
 void FakeHttpServer::onNewConnection() {
   while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    ++m_connections;
     m_buffers.insert(socket, {});
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
       settle(socket);
+      m_closeWhenAnswered.remove(socket);
       m_buffers.remove(socket);
       socket->deleteLater();
     });
@@ -79,6 +82,7 @@ void FakeHttpServer::onReadyRead(QTcpSocket *socket) {
     const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
     request.method = requestLine.value(0);
     request.target = requestLine.value(1);
+    request.version = requestLine.value(2);
     qsizetype contentLength = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
       const QByteArray line = lines.at(i).trimmed();
@@ -102,6 +106,9 @@ void FakeHttpServer::onReadyRead(QTcpSocket *socket) {
 
 void FakeHttpServer::dispatch(QTcpSocket *socket, Request request) {
   request.receivedAtMs = m_clock.elapsed();
+  const QByteArray connection = request.header("Connection").toLower();
+  if (connection == "close" || (request.version == "HTTP/1.0" && connection != "keep-alive"))
+    m_closeWhenAnswered.insert(socket);
   m_requests.append(request);
   m_awaitingAnswer.insert(socket);
   m_maxInFlight = std::max(m_maxInFlight, ++m_inFlight);
@@ -147,9 +154,12 @@ void FakeHttpServer::answer(const QPointer<QTcpSocket> &socket, const Response &
   QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Fake\r\n";
   if (!response.contentType.isEmpty())
     head += "Content-Type: " + response.contentType + "\r\n";
-  head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+  const bool close = m_closeWhenAnswered.remove(socket);
+  head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+  head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
   socket->write(head + response.body);
-  socket->disconnectFromHost();
+  if (close)
+    socket->disconnectFromHost();
 }
 
 } // namespace pantrova::testing

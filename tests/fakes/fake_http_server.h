@@ -20,7 +20,9 @@ namespace pantrova::testing {
 // A small HTTP/1.1 server on 127.0.0.1 for tests: it parses each request (headers and a
 // Content-Length body), records it, and answers with what the handler returns. Answers can
 // be delayed, dropped (the connection is closed unanswered), stalled (never answered) or
-// held until a number of requests are in flight at the same time.
+// held until a number of requests are in flight at the same time. Like a real server it
+// keeps a connection open for the next request unless the client asks it to close, and it
+// counts the connections it accepts.
 class FakeHttpServer : public QObject {
   Q_OBJECT
 
@@ -28,6 +30,7 @@ public:
   struct Request {
     QByteArray method;
     QByteArray target; // the raw request target: path and query exactly as sent
+    QByteArray version; // "HTTP/1.1"
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
     qint64 receivedAtMs = 0; // since the server started
@@ -71,6 +74,8 @@ public:
   int requestCount() const { return int(m_requests.size()); }
   int inFlight() const { return m_inFlight; }
   int maxInFlight() const { return m_maxInFlight; }
+  // Connections accepted since the start or the last clear().
+  int connectionCount() const { return m_connections; }
   void clear();
 
 Q_SIGNALS:
@@ -95,10 +100,12 @@ private:
   QList<Request> m_requests;
   int m_inFlight = 0;
   int m_maxInFlight = 0;
+  int m_connections = 0;
   int m_holdCount = 0;
   QList<Pending> m_held;
   QHash<QTcpSocket *, QByteArray> m_buffers;
   QSet<QTcpSocket *> m_awaitingAnswer; // counted in m_inFlight
+  QSet<QTcpSocket *> m_closeWhenAnswered;
 };
 
 } // namespace pantrova::testing

@@ -45,17 +45,42 @@ bool Platform::isOpenableUrl(const QUrl &url) {
   const QString scheme = url.scheme().toLower();
   if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
     return !url.host().isEmpty();
-  if (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel"))
+  if (scheme == QLatin1String("tel"))
     return !url.path().isEmpty();
+  // A message may name no address and only carry its text ("mailto:?body=...").
+  if (scheme == QLatin1String("mailto"))
+    return !url.path().isEmpty() || url.hasQuery();
   return false;
 }
 
+// The one way an address leaves the app, so the check above cannot be skipped by a new
+// caller.
 bool Platform::handOff(const QUrl &url) {
-  m_lastOpenedUrl = url.toString();
-  Q_EMIT lastOpenedUrlChanged();
+  if (!isOpenableUrl(url))
+    return false;
+  record(url.toString());
   if (m_dryRun)
     return true;
   return QDesktopServices::openUrl(url);
+}
+
+// Our own files (a report we saved) open in the program the desktop has for them. Only a
+// path that names an existing file or folder on this machine becomes a file: address, and
+// only here.
+bool Platform::handOffLocalPath(const QString &path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists())
+    return false;
+  const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+  record(url.toString());
+  if (m_dryRun)
+    return true;
+  return QDesktopServices::openUrl(url);
+}
+
+void Platform::record(const QString &handOff) {
+  m_lastOpenedUrl = handOff;
+  Q_EMIT lastOpenedUrlChanged();
 }
 
 bool Platform::openUrl(const QString &url) {
@@ -97,29 +122,31 @@ void Platform::share(const QString &text, const QString &filePath) {
 }
 
 bool Platform::openFile(const QString &filePath) {
-  if (!QFileInfo::exists(filePath))
+  if (!QFileInfo(filePath).isFile())
     return false;
-  return handOff(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()));
+  return handOffLocalPath(filePath);
 }
 
 bool Platform::showInFileManager(const QString &filePath) {
   const QFileInfo info(filePath);
-  if (!info.exists())
+  if (filePath.isEmpty() || !info.exists())
     return false;
-  return handOff(QUrl::fromLocalFile(info.absolutePath()));
+  return handOffLocalPath(info.absolutePath());
 }
 
 bool Platform::sendByEmail(const QString &text, const QString &filePath) {
   // A file can only be attached through the desktop's mail hand-off helper; a bare mailto:
-  // address cannot carry one.
-  if (!filePath.isEmpty()) {
+  // address cannot carry one. The helper is started directly with its arguments, never
+  // through a shell, so nothing in the text or the file's name is read as a command; each
+  // value follows its option, so none is read as an option either.
+  if (!filePath.isEmpty() && QFileInfo(filePath).isFile()) {
     const QString helper = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (!helper.isEmpty() && QFileInfo::exists(filePath)) {
+    if (!helper.isEmpty()) {
       QStringList arguments{QStringLiteral("--attach"), QFileInfo(filePath).absoluteFilePath()};
       if (!text.isEmpty())
         arguments << QStringLiteral("--body") << text;
-      m_lastOpenedUrl = QStringLiteral("xdg-email:") + arguments.join(QLatin1Char(' '));
-      Q_EMIT lastOpenedUrlChanged();
+      m_lastHandOffArguments = arguments;
+      record(QStringLiteral("xdg-email:") + arguments.join(QLatin1Char(' ')));
       return m_dryRun || QProcess::startDetached(helper, arguments);
     }
   }

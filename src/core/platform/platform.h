@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -49,6 +50,8 @@ public:
   bool dryRun() const { return m_dryRun; }
   void setDryRun(bool dryRun);
   QString lastOpenedUrl() const { return m_lastOpenedUrl; }
+  // The arguments the mail helper was last started with, one entry per argument.
+  QStringList lastHandOffArguments() const { return m_lastHandOffArguments; }
 
 Q_SIGNALS:
   void shareRequested(const QString &text, const QString &filePath);
@@ -58,10 +61,13 @@ Q_SIGNALS:
 private:
   explicit Platform(QObject *parent = nullptr);
   bool handOff(const QUrl &url);
+  bool handOffLocalPath(const QString &path);
+  void record(const QString &handOff);
   void share(const QString &text, const QString &filePath);
 
   bool m_dryRun = false;
   QString m_lastOpenedUrl;
+  QStringList m_lastHandOffArguments;
 };
 
 } // namespace pantrova

@@ -53,6 +53,14 @@ constexpr Override kOverrides[] = {
     {"titleSmall", "Allan", 26, QFont::Thin, kUnset, true},
 };
 
+// Roles with an ink of their own rather than the scheme's text colour.
+bool isInked(const QString &role) {
+  for (const Override &o : kOverrides)
+    if (o.inked && role == QLatin1String(o.role))
+      return true;
+  return false;
+}
+
 QFont makeFont(const QString &family, int pixelSize, QFont::Weight weight, double spacing) {
   QFont font;
   // Latin families carry no Arabic letters; the Arabic face follows them in the list.
@@ -66,16 +74,51 @@ QFont makeFont(const QString &family, int pixelSize, QFont::Weight weight, doubl
 
 } // namespace
 
+void TextRole::setStyle(const TextStyle &style) {
+  const bool fontChanges = style.font != m_style.font;
+  const bool colorChanges = style.color != m_style.color;
+  m_style = style;
+  if (fontChanges)
+    Q_EMIT fontChanged();
+  if (colorChanges)
+    Q_EMIT colorChanged();
+}
+
 Theme::Theme() {
   m_target = ColorScheme::fromSeed(m_seed, m_dark);
   m_shown = m_from = m_target;
+  for (const BaseStyle &base : kBase)
+    m_roles.append(new TextRole(QString::fromLatin1(base.role), this));
+  updateTextRoles();
   m_animation.setStartValue(0.0);
   m_animation.setEndValue(1.0);
   m_animation.setDuration(animationMs());
   QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
     m_shown = ColorScheme::lerp(m_from, m_target, value.toDouble());
+    updateTextColors();
     Q_EMIT colorsChanged();
   });
+}
+
+TextRole *Theme::role(const char *name) const {
+  for (TextRole *role : m_roles)
+    if (role->name() == QLatin1String(name))
+      return role;
+  return nullptr;
+}
+
+// Each role notifies only what changed.
+void Theme::updateTextRoles() {
+  for (TextRole *role : std::as_const(m_roles))
+    role->setStyle(textStyle(role->name()));
+}
+
+// A frame of the colour move: the fonts stay, and only the roles in the scheme's text colour
+// change colour.
+void Theme::updateTextColors() {
+  for (TextRole *role : std::as_const(m_roles))
+    if (!isInked(role->name()))
+      role->setStyle({role->font(), m_shown.onSurface});
 }
 
 Theme *Theme::instance() {
@@ -107,12 +150,14 @@ void Theme::apply(const QColor &seed, bool dark, bool animate) {
   m_target = ColorScheme::fromSeed(m_seed, m_dark);
   Q_EMIT modeChanged();
   m_animation.stop();
-  if (animate) {
-    m_animation.start();
-  } else {
+  if (!animate)
     m_shown = m_target;
+  // The fonts (and the inks) of the new mode apply at once; the colours follow the move.
+  updateTextRoles();
+  if (animate)
+    m_animation.start();
+  else
     Q_EMIT colorsChanged();
-  }
 }
 
 TextStyle Theme::textStyle(const QString &role) const { return textStyleFor(role, m_dark, m_shown.onSurface); }

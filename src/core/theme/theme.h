@@ -3,6 +3,7 @@
 #include "core/theme/color_scheme.h"
 
 #include <QColor>
+#include <QList>
 #include <QFont>
 #include <QObject>
 #include <QVariantAnimation>
@@ -23,6 +24,34 @@ public:
   QFont font;
   QColor color;
   bool operator==(const TextStyle &other) const { return font == other.font && color == other.color; }
+};
+
+// A text role as screens bind to it (`font: Theme.bodyMedium.font`). The font changes with
+// the mode only, so it notifies once per change; the colour follows the theme's 200 ms
+// colour move like any colour role, and only for roles in the scheme's text colour (the
+// inked roles keep a fixed ink per mode). A binding to the font is then not evaluated, nor
+// the text laid out again, on every frame of that move.
+class TextRole : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(QFont font READ font NOTIFY fontChanged)
+  Q_PROPERTY(QColor color READ color NOTIFY colorChanged)
+
+public:
+  explicit TextRole(QString name, QObject *parent) : QObject(parent), m_name(std::move(name)) {}
+  const QString &name() const { return m_name; }
+  QFont font() const { return m_style.font; }
+  QColor color() const { return m_style.color; }
+  TextStyle style() const { return m_style; }
+  void setStyle(const TextStyle &style);
+
+Q_SIGNALS:
+  void fontChanged();
+  void colorChanged();
+
+private:
+  QString m_name;
+  TextStyle m_style;
 };
 
 // The light and dark themes generated from the user's colour, and the one in effect. The
@@ -84,9 +113,9 @@ private:
   Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
 
 #define PANTROVA_TEXT(name) \
-  Q_PROPERTY(pantrova::TextStyle name READ name NOTIFY colorsChanged) \
+  Q_PROPERTY(pantrova::TextRole *name READ name CONSTANT) \
 public: \
-  TextStyle name() const { return textStyle(#name); } \
+  TextRole *name() const { return role(#name); } \
 private:
   PANTROVA_TEXT(displayLarge)
   PANTROVA_TEXT(displayMedium)
@@ -121,6 +150,8 @@ public:
 
   // The style of a text role by its name ("bodyLarge", ...), as the theme in effect has it.
   TextStyle textStyle(const QString &role) const;
+  // The role object screens bind to; nullptr for a name that is no role.
+  TextRole *role(const char *name) const;
   static TextStyle textStyleFor(const QString &role, bool dark, const QColor &onSurface);
 
   // The colours the theme is moving towards; for tests and for code that must not wait.
@@ -132,11 +163,14 @@ Q_SIGNALS:
 
 private:
   Theme();
+  void updateTextRoles();
+  void updateTextColors();
 
   QColor m_seed = QColor::fromRgba(0xFF5FBE1E);
   bool m_dark = false;
   ColorScheme m_from, m_target, m_shown;
   QVariantAnimation m_animation;
+  QList<TextRole *> m_roles;
 };
 
 } // namespace pantrova

@@ -18,14 +18,20 @@ Popup {
         open()
     }
 
+    // The shell makes the sheet in a Loader, an item of no size: measured against it, the
+    // sheet came out narrower than nothing, its card was not drawn and its text wrapped after
+    // every word. The window's overlay is what it covers.
+    parent: Overlay.overlay
     modal: true
     focus: true
-    anchors.centerIn: Overlay.overlay
-    width: Math.min(420, (parent ? parent.width : 420) - 32)
+    anchors.centerIn: parent
+    width: Math.min(420, (parent ? parent.width : 452) - 32)
+    height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight + 32) - 32)
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     background: Rectangle {
+        objectName: "shareSheetSurface"
         radius: 28
         color: Theme.surfaceContainerHigh
     }
@@ -34,6 +40,7 @@ Popup {
         spacing: 8
 
         Label {
+            objectName: "shareTitle"
             horizontalAlignment: Text.AlignLeft
             text: qsTr("Share")
             font: Theme.titleLarge.font
@@ -41,10 +48,12 @@ Popup {
             Layout.bottomMargin: 4
         }
         Label {
+            objectName: "shareText"
             visible: sheet.text.length > 0
             text: sheet.text.trim()
             wrapMode: Text.Wrap
-            maximumLineCount: 4
+            // Room for the store address to wrap onto a line of its own.
+            maximumLineCount: 6
             elide: Text.ElideRight
             color: Theme.onSurfaceVariant
             Layout.fillWidth: true

@@ -135,6 +135,47 @@ TestCase {
         shareSheet.close()
     }
 
+    // The sheet sits on its own card, as wide as the window allows (420 at most), its text
+    // in lines across the card, not a word to a line.
+    function test_shareSheetDrawsOnItsCard_data() {
+        return [
+            { tag: "English, light, 1100", arabic: false, dark: false, width: 1100, sheetWidth: 420 },
+            { tag: "Arabic, dark, 1100", arabic: true, dark: true, width: 1100, sheetWidth: 420 },
+            { tag: "narrow window", arabic: false, dark: false, width: 400, sheetWidth: 368 }
+        ]
+    }
+
+    function test_shareSheetDrawsOnItsCard(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        GeneralSettings.setThemeMode(data.dark)
+        const app = openApp(data.width)
+        Platform.shareText("           AI Pantrova App\nDownload from the Play Store\n\nhttps://example.org/app")
+        const sheet = app.shareSheet
+        tryCompare(sheet, "opened", true)
+        compare(sheet.width, data.sheetWidth)
+        const surface = findItem(sheet.background, "shareSheetSurface")
+        verify(surface !== null)
+        compare(surface.width, sheet.width)
+        compare(surface.height, sheet.height)
+        compare(surface.color.a, 1)
+        const text = findItem(sheet.contentItem, "shareText")
+        compare(text.width, sheet.availableWidth)
+        compare(text.lineCount, 4)
+
+        // What a person sees beside the text: the card's colour, not the dimmed page.
+        const overlay = app.overlayLayer
+        const at = surface.mapToItem(overlay, 8, surface.height / 2)
+        verify(at.x > 0 && at.y > 0)
+        const near = (a, b) => Math.abs(a - b) <= 3 / 255
+        tryVerify(() => {
+            const seen = grabImage(overlay).pixel(Math.round(at.x), Math.round(at.y))
+            const card = Theme.surfaceContainerHigh
+            return seen.a === 1 && near(seen.r, card.r) && near(seen.g, card.g) && near(seen.b, card.b)
+        }, 3000, "the card is drawn under the sheet")
+        sheet.close()
+        tryCompare(sheet, "visible", false)
+    }
+
     function test_privacyPolicyOpensTheSetting() {
         const app = openApp(1001)
         mouseClick(findItem(find(app, "permanentDrawer"), "drawerItem_privacy_row"))

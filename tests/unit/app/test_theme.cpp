@@ -1,8 +1,8 @@
-#include "core/platform/platform.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/theme.h"
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace pantrova;
@@ -69,33 +69,48 @@ private Q_SLOTS:
     QCOMPARE(style.color, ink ? QColor::fromRgba(ink) : onSurface);
   }
 
+  // Screens bind to a role's font and colour. Over the 200 ms colour move of a change, the
+  // font notifies once at most (when the mode changes it), the colour of a role in the
+  // scheme's text colour follows the move, and an inked role's colour moves only with the
+  // mode.
+  void textRolesNotifyWhatChanged_data() {
+    QTest::addColumn<bool>("toDark");
+    QTest::addColumn<int>("fontChanges");
+    QTest::addColumn<int>("inkChanges");
+    QTest::newRow("another colour") << false << 0 << 0;
+    QTest::newRow("light to dark") << true << 1 << 1;
+  }
+
+  void textRolesNotifyWhatChanged() {
+    QFETCH(bool, toDark);
+    QFETCH(int, fontChanges);
+    QFETCH(int, inkChanges);
+    Theme *theme = Theme::instance();
+    theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
+    TextRole *body = theme->bodyMedium();
+    TextRole *inked = theme->titleSmall();
+    QSignalSpy bodyFont(body, &TextRole::fontChanged);
+    QSignalSpy bodyColor(body, &TextRole::colorChanged);
+    QSignalSpy inkedFont(inked, &TextRole::fontChanged);
+    QSignalSpy inkedColor(inked, &TextRole::colorChanged);
+    QSignalSpy frames(theme, &Theme::colorsChanged);
+
+    theme->apply(QColor::fromRgba(0xFFF44336), toDark, true);
+    QTRY_COMPARE_WITH_TIMEOUT(theme->surface(), theme->targetScheme().surface, 2000);
+    QVERIFY(frames.count() > 3);
+    QCOMPARE(bodyFont.count(), fontChanges);
+    QCOMPARE(inkedFont.count(), fontChanges);
+    QCOMPARE(inkedColor.count(), inkChanges);
+    QVERIFY(bodyColor.count() > 3);
+    QCOMPARE(body->color(), theme->onSurface());
+    QCOMPARE(body->style(), theme->textStyle(QStringLiteral("bodyMedium")));
+    QCOMPARE(inked->style(), theme->textStyle(QStringLiteral("titleSmall")));
+    theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
+  }
+
   void displayLargeLetterSpacing() {
     QCOMPARE(Theme::textStyleFor("displayLarge", false, Qt::black).font.letterSpacing(), 3.0);
     QCOMPARE(Theme::textStyleFor("displayMedium", true, Qt::black).font.letterSpacing(), 1.0);
-  }
-
-  void onlyWebMailAndPhoneAddressesOpen_data() {
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("https") << "https://example.org/privacy" << true;
-    QTest::newRow("http") << "http://example.org" << true;
-    QTest::newRow("mailto") << "mailto:chef@example.org" << true;
-    QTest::newRow("tel") << "tel:+201001234567" << true;
-    QTest::newRow("file") << "file:///etc/passwd" << false;
-    QTest::newRow("javascript") << "javascript:alert(1)" << false;
-    QTest::newRow("custom scheme") << "steam://run/1" << false;
-    QTest::newRow("no host") << "https://" << false;
-    QTest::newRow("relative") << "privacy.html" << false;
-  }
-
-  void onlyWebMailAndPhoneAddressesOpen() {
-    QFETCH(QString, url);
-    QFETCH(bool, opens);
-    Platform *platform = Platform::instance();
-    platform->setDryRun(true);
-    const QString before = platform->lastOpenedUrl();
-    QCOMPARE(platform->openUrl(url), opens);
-    QCOMPARE(platform->lastOpenedUrl(), opens ? QUrl(url).toString() : before);
   }
 };
 

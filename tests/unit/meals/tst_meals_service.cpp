@@ -2,7 +2,7 @@
 // reply becomes once the search state holder has turned it into a meal or a message.
 
 #include "features/meals/data/services/food_image_service.h"
-#include "features/meals/data/services/http_client.h"
+#include "core/network/http_client.h"
 #include "features/meals/data/services/meals_service.h"
 #include "features/meals/viewmodels/meals_viewmodel.h"
 #include "features/meals/views/providers/search_meals.h"

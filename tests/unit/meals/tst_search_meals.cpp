@@ -206,8 +206,9 @@ private Q_SLOTS:
     QTest::qWait(50);
   }
 
-  // Eight ingredients: nine lookups, all on the wire together; each answer lands on the
-  // picture it was asked for, the meal's at 1024 pixels, the ingredients' at 120.
+  // Eight ingredients: nine lookups, started together, so as many are on the wire as the
+  // shared client sends to one host at once (six); each answer lands on the picture it was
+  // asked for, the meal's at 1024 pixels, the ingredients' at 120.
   void picturesAllAtOnce() {
     const QStringList names{QStringLiteral("Chicken Curry"), QStringLiteral("Chicken thighs"), QStringLiteral("Onion"),
                             QStringLiteral("Garlic"), QStringLiteral("Ginger"), QStringLiteral("Tomato"),
@@ -216,12 +217,12 @@ private Q_SLOTS:
       m_english.setPage(QString(names.at(k)).replace(QLatin1Char(' '), QLatin1Char('+')).toUtf8(),
                         FakeHttpServer::Response::html(
                             FakeWikipedia::pageWithThumbnail("//pics/" + QByteArray::number(k) + "/120px-p.jpg")));
-    m_english.holdUntilInFlight(int(names.size()));
+    m_english.holdUntilInFlight(6);
 
     auto searchMeals = makeSearchMeals();
     const Meal meal = await(searchMeals->searchMeal(QStringLiteral("Chicken Curry")));
     QCOMPARE(m_english.requestCount(), 9);
-    QCOMPARE(m_english.maxInFlight(), 9);
+    QCOMPARE(m_english.maxInFlight(), 6);
     QCOMPARE(meal.imageUrl(), QStringLiteral("https://pics/0/1024px-p.jpg"));
     QCOMPARE(meal.ingredients().size(), 8);
     for (qsizetype k = 0; k < 8; ++k) {

@@ -103,6 +103,7 @@ public:
   }
   void remove(const QString &path) override { m_real->remove(path); }
   void makePath(const QString &directory) override { m_real->makePath(directory); }
+  void syncDirectory(const QString &directory) override { m_real->syncDirectory(directory); }
 
 private:
   class FaultyFile : public File {
@@ -129,6 +130,7 @@ private:
       m_real->truncate(size);
     }
     bool tryLock() override { return m_real->tryLock(); }
+    void sync() override { m_real->sync(); }
 
   private:
     FaultyFileSystem &m_fs;

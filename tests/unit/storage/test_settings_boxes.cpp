@@ -7,6 +7,7 @@
 #include "app/hive_boxes.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
+#include "l10n/localization.h"
 #include "storage/frame_codec.h"
 
 #include <QSignalSpy>
@@ -167,19 +168,43 @@ private slots:
     }
   }
 
-  // A write the disk refuses is not reported; the box shows the previous value again.
-  void failedSettingsWriteIsSwallowed() {
-    GeneralSettings settings(nullptr);
-    QSignalSpy changed(&settings, &GeneralSettings::changed);
-    settings.setThemeMode(true);
+  // A write the disk refuses reaches the holder as a message in the current language; the
+  // holder notifies again, and what it shows then is the previous value.
+  void failedSettingsWriteIsReportedAndRolledBack() {
+    GeneralSettings general(nullptr);
+    MealsSettings meals(nullptr);
+    general.setThemeMode(true);
+    meals.setIsVegan(true);
     auto fs = std::make_shared<FaultyFileSystem>();
     fs->writeBudget = 0;
     BoxStore::instance().setFileSystem(fs);
     blockingWait(BoxStore::instance().closeAll());
     blockingWait(initHiveBoxes(m_dir->path()));
-    settings.setThemeMode(false);
-    QCOMPARE(changed.count(), 2);
-    QCOMPARE(settings.themeMode(), GeneralSettings::ThemeMode::Dark);
+
+    QSignalSpy generalChanged(&general, &GeneralSettings::changed);
+    QSignalSpy generalFailed(&general, &GeneralSettings::writeFailed);
+    general.setThemeMode(false);
+    QCOMPARE(generalFailed.count(), 1);
+    QCOMPARE(generalFailed.at(0).at(0).toString(), QStringLiteral("Not Able To Save data To Local Device"));
+    QVERIFY(generalChanged.count() >= 2); // the setter's own, and the one after the failure
+    QCOMPARE(general.themeMode(), GeneralSettings::ThemeMode::Dark);
+
+    QSignalSpy mealsChanged(&meals, &MealsSettings::changed);
+    QSignalSpy mealsFailed(&meals, &MealsSettings::writeFailed);
+    Localization::instance().setLanguage(QStringLiteral("ar"));
+    meals.setIsVegan(false);
+    Localization::instance().setLanguage(QStringLiteral("en"));
+    QCOMPARE(mealsFailed.at(0).at(0).toString(), QStringLiteral("غير قادر على حفظ البيانات داخل الجهاز المحلي"));
+    meals.resetMealsSettings(); // four writes, four refusals
+    QCOMPARE(mealsFailed.count(), 5);
+    QVERIFY(mealsChanged.count() >= 7);
+    QVERIFY(meals.isVegan());
+
+    // Once the disk takes writes again, nothing more is reported.
+    fs->writeBudget = -1;
+    general.setThemeMode(false);
+    QCOMPARE(generalFailed.count(), 1);
+    QCOMPARE(general.themeMode(), GeneralSettings::ThemeMode::Light);
   }
 
 private:

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QQuickTextDocument>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -115,6 +116,82 @@ void mirrorColumns(QTextTable *table) {
   }
 }
 
+// Raw HTML in an answer stays text (see buildMarkdownDocument), except the line breaks
+// models write inside table cells: "<br>", "<br/>" and "<br />" become a line break, outside
+// code.
+void breakLinesAtBrTags(QTextDocument &document) {
+  static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+  struct Tag {
+    int position;
+    int length;
+    QTextCharFormat format;
+  };
+  QList<Tag> tags;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (isCodeBlock(block.blockFormat()))
+      continue;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid() || fragment.charFormat().fontFixedPitch())
+        continue;
+      for (auto match = br.globalMatch(fragment.text()); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        tags.append({fragment.position() + int(found.capturedStart()), int(found.capturedLength()), fragment.charFormat()});
+      }
+    }
+  }
+  for (auto tag = tags.crbegin(); tag != tags.crend(); ++tag) {
+    QTextCursor cursor(&document);
+    cursor.setPosition(tag->position);
+    cursor.setPosition(tag->position + tag->length, QTextCursor::KeepAnchor);
+    cursor.insertText(QString(QChar::LineSeparator), tag->format);
+  }
+}
+
+// An answer is outside input (a scan's answer may read text off the user's photo), so it
+// loads nothing: each Markdown picture becomes its alt text and its address as a link
+// (inert in the view), and no address is ever fetched or read, neither from the network
+// nor from the disk.
+void replacePictures(QTextDocument &document) {
+  struct Picture {
+    int position;
+    int length;
+    QTextCharFormat format;
+  };
+  QList<Picture> pictures;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (const QTextFragment fragment = it.fragment(); fragment.isValid() && fragment.charFormat().isImageFormat())
+        pictures.append({fragment.position(), fragment.length(), fragment.charFormat()});
+  // Last first, so the positions of the earlier ones stay right.
+  for (auto picture = pictures.crbegin(); picture != pictures.crend(); ++picture) {
+    const QTextImageFormat image = picture->format.toImageFormat();
+    const QString address = image.name();
+    const QString alt = image.stringProperty(QTextFormat::ImageAltText).trimmed();
+    QTextCharFormat text = picture->format;
+    text.setObjectType(QTextFormat::NoObject);
+    for (const int property : {int(QTextFormat::ImageName), int(QTextFormat::ImageWidth), int(QTextFormat::ImageHeight),
+                               int(QTextFormat::ImageQuality), int(QTextFormat::ImageTitle),
+                               int(QTextFormat::ImageAltText)})
+      text.clearProperty(property);
+    QTextCursor cursor(&document);
+    cursor.setPosition(picture->position);
+    cursor.setPosition(picture->position + picture->length, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (!alt.isEmpty())
+      cursor.insertText(address.isEmpty() ? alt : alt + QStringLiteral(" ("), text);
+    if (!address.isEmpty()) {
+      QTextCharFormat link = text;
+      link.setAnchor(true);
+      link.setAnchorHref(address);
+      // A data: address can be long; its start says what it is.
+      cursor.insertText(address.size() > 80 ? address.left(77) + QStringLiteral("...") : address, link);
+      if (!alt.isEmpty())
+        cursor.insertText(QStringLiteral(")"), text);
+    }
+  }
+}
+
 } // namespace
 
 void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style) {
@@ -127,7 +204,15 @@ void buildMarkdownDocument(QTextDocument &document, const QString &markdown, con
   QTextOption option = document.defaultTextOption();
   option.setTextDirection(direction);
   document.setDefaultTextOption(option);
-  document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  // Raw HTML is shown as the text it is. Read as HTML, it could name pictures and style
+  // sheets to load, and Qt's reader drops everything after a tag it does not see closed:
+  // "a<br>b" came out as "a", and one "<img ...>" swallowed the rest of the answer.
+  // Whatever the reader would still look up is empty.
+  document.setResourceProvider([](const QUrl &) { return QVariant(QByteArray()); });
+  document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                                 QTextDocument::MarkdownNoHTML));
+  breakLinesAtBrTags(document);
+  replacePictures(document);
 
   QTextCursor cursor(&document);
   cursor.beginEditBlock();

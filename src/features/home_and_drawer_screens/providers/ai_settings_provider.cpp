@@ -9,7 +9,7 @@
 #include "core/network/network_info.h"
 #include "core/state/async_state.h"
 #include "features/home_and_drawer_screens/services/gemini_access_check.h"
-#include "features/meals/data/services/http_client.h"
+#include "core/network/http_client.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,7 @@
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 
 #include "core/di/state_holder_scope.h"
+#include "features/home_and_drawer_screens/providers/settings_write.h"
 #include "storage/box_store.h"
 
 namespace pantrova {
@@ -16,10 +17,6 @@ std::shared_ptr<storage::Box> generalSettingsBox() {
   return storage::BoxStore::instance().box(QStringLiteral("general_settings"));
 }
 
-// Settings writes are not awaited: the value is visible at once, and a write that fails
-// puts the previous value back in the box, which the next rebuild shows. Dropping the
-// task neither cancels the write nor reports its failure.
-void startWrite(QCoro::Task<void> &&write) { Q_UNUSED(write); }
 
 } // namespace
 
@@ -38,6 +35,13 @@ QList<QColor> GeneralSettings::selectableColorList() {
 }
 
 GeneralSettings::GeneralSettings(QObject *parent) : QObject(parent) {}
+
+void GeneralSettings::startWrite(QCoro::Task<void> &&write) {
+  startSettingsWrite(this, std::move(write), [this](const QString &message) {
+    Q_EMIT writeFailed(message);
+    Q_EMIT changed();
+  });
+}
 
 std::optional<QString> GeneralSettings::currentLocal() const {
   const QVariant code = generalSettingsBox()->get(languageKey);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -57,6 +58,12 @@ public:
 
 Q_SIGNALS:
   void changed();
+  // A write the disk refused; the box holds the previous value again, and changed()
+  // follows so that it shows.
+  void writeFailed(const QString &message);
+
+private:
+  void startWrite(QCoro::Task<void> &&write);
 };
 
 } // namespace pantrova

@@ -1,6 +1,7 @@
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
 
 #include "core/di/state_holder_scope.h"
+#include "features/home_and_drawer_screens/providers/settings_write.h"
 #include "storage/box_store.h"
 
 namespace pantrova {
@@ -23,13 +24,16 @@ bool flag(const QString &key) {
   return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
-// Not awaited: the value is visible at once, and a failed write puts the previous value
-// back in the box. Dropping the task neither cancels the write nor reports its failure.
-void startWrite(QCoro::Task<void> &&write) { Q_UNUSED(write); }
-
 } // namespace
 
 MealsSettings::MealsSettings(QObject *parent) : QObject(parent) {}
+
+void MealsSettings::startWrite(QCoro::Task<void> &&write) {
+  startSettingsWrite(this, std::move(write), [this](const QString &message) {
+    Q_EMIT writeFailed(message);
+    Q_EMIT changed();
+  });
+}
 
 bool MealsSettings::isGlutenFree() const { return flag(glutenFreeKey); }
 bool MealsSettings::isLactoseFree() const { return flag(lactoseFreeKey); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,6 +37,12 @@ public:
 
 Q_SIGNALS:
   void changed();
+  // A write the disk refused; the box holds the previous value again, and changed()
+  // follows so that it shows.
+  void writeFailed(const QString &message);
+
+private:
+  void startWrite(QCoro::Task<void> &&write);
 };
 
 } // namespace pantrova

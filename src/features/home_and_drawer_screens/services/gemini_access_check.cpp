@@ -2,7 +2,7 @@
 
 #include "core/config/config.h"
 #include "core/error/exceptions_without_message.h"
-#include "features/meals/data/services/http_client.h"
+#include "core/network/http_client.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Pantrova.Builders
 import Pantrova.Core
 import Pantrova.Home
 import Pantrova.App
@@ -299,8 +300,8 @@ TestCase {
         verify(AppConfig.hasGeminiApiKey)
     }
 
-    // A write the disk refuses (injected) does not crash, and the value shown goes back to
-    // the one the box still has.
+    // A write the disk refuses (injected) does not crash: the switch shows the value the box
+    // kept again, and the screen says why.
     function test_failedSettingsWriteShowsThePreviousValue() {
         const app = openApp()
         const screen = openGeneralSettings(app)
@@ -308,9 +309,14 @@ TestCase {
         const before = toggle.value
         TestControl.failBoxWrites(true)
         click(screen, find(screen, "themeSwitch_switch"))
-        // The next rebuild shows what the box kept.
-        tryVerify(() => { GeneralSettings.changed(); return toggle.value === before }, 3000)
+        tryVerify(() => toggle.value === before, 3000)
+        compare(find(screen, "themeSwitch_switch").checked, before)
         compare(GeneralSettings.themeIsDark(systemDark), before)
+        compare(Theme.dark, before)
+        const bar = Builders.snackBarOf(screen)
+        verify(bar !== null && bar.visible, "a snack bar says why")
+        compare(bar.text, L10n.language === "ar" ? "غير قادر على حفظ البيانات داخل الجهاز المحلي"
+                                                  : "Not Able To Save data To Local Device")
         TestControl.failBoxWrites(false)
         click(screen, find(screen, "themeSwitch_switch"))
         compare(toggle.value, !before)

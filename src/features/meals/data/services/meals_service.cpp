@@ -4,7 +4,7 @@
 #include "core/error/exceptions_without_message.h"
 #include "core/util/functions/string_manipulations_and_search.h"
 #include "features/meals/data/models/json_access.h"
-#include "features/meals/data/services/http_client.h"
+#include "core/network/http_client.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "features/meals/data/models/meal_g.h"
+#include "features/meals/data/models/meal_adapter.h"
 
-#include "features/meals/data/models/ingredient_g.h"
+#include "features/meals/data/models/ingredient_adapter.h"
 #include "features/meals/data/models/record_fields.h"
 #include "storage/box_store.h"
 

@@ -1,14 +1,16 @@
-#include "features/meals/data/services/http_client.h"
+#include "core/network/http_client.h"
 
 #include "core/config/config.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStringDecoder>
-
-#include <memory>
+#include <QThread>
 
 namespace pantrova {
 
@@ -27,11 +29,27 @@ QString HttpReply::text() const {
   return QString::fromUtf8(body);
 }
 
+QNetworkAccessManager &networkClient() {
+  thread_local QPointer<QNetworkAccessManager> client;
+  if (!client) {
+    client = new QNetworkAccessManager;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread())
+      client->setParent(app);
+    else
+      QObject::connect(QThread::currentThread(), &QThread::finished, client.data(), &QObject::deleteLater,
+                       Qt::DirectConnection);
+  }
+  return *client;
+}
+
 QCoro::Task<HttpReply> sendHttpRequest(QNetworkRequest request, QByteArray verb, QByteArray body) {
   request.setTransferTimeout(Config::transferTimeoutSeconds() * 1000);
-  QNetworkAccessManager client;
-  std::unique_ptr<QNetworkReply> reply(client.sendCustomRequest(request, verb, body));
-  co_await qCoro(reply.get()).waitForFinished();
+  const QPointer<QNetworkReply> reply = networkClient().sendCustomRequest(request, verb, body);
+  // The reply goes with the request, however it ends (a caller that drops the task aborts
+  // it); the client, its parent, may have gone first when the application is shutting down.
+  const auto dispose = qScopeGuard([&reply] { delete reply.data(); });
+  co_await qCoro(reply.data()).waitForFinished();
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   // Codes below 200 are connection and proxy failures; a timeout after the headers

@@ -1,4 +1,4 @@
-#include "features/meals/data/models/ingredient_g.h"
+#include "features/meals/data/models/ingredient_adapter.h"
 
 #include "features/meals/data/models/record_fields.h"
 

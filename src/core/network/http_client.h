@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+class QNetworkAccessManager;
+
 namespace pantrova {
 
 // A request that got no HTTP answer: no route, a reset connection, or the transfer timeout
@@ -29,10 +31,16 @@ struct HttpReply {
   QString text() const;
 };
 
-// One request on a client of its own, closed after it: a picture lookup then never waits
-// behind the per-host connection limit of a shared client, and all of a recipe's lookups
-// are on the wire at once. The transfer-timeout setting ends a stalled request with a
-// TransportError. A reply with any status is returned; only a missing reply throws.
+// The thread's one network client, made at its first use and shared by every request sent
+// from that thread, so requests to one host reuse its connections (and their TLS sessions)
+// instead of opening new ones: a recipe's picture lookups go over at most six connections
+// to the encyclopaedia, kept open for the next recipe. Deleted with the application (on its
+// thread) or when its thread finishes.
+QNetworkAccessManager &networkClient();
+
+// Sends one request through networkClient(). The transfer-timeout setting, read at each
+// call, ends a stalled request with a TransportError. A reply with any status is returned;
+// only a missing reply throws.
 QCoro::Task<HttpReply> sendHttpRequest(QNetworkRequest request, QByteArray verb, QByteArray body = {});
 
 } // namespace pantrova
