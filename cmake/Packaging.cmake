@@ -59,13 +59,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://play.google.com/store/apps/details?id=com.aipantrova.app")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beyond what the binaries link: the QML modules and plugins Qt loads, and libsecret, which
+# QtKeychain loads to reach the desktop's keyring (without it the key goes to the file).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-templates, \
 qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-dialogs, \
 qml6-module-qtquick-shapes, qml6-module-qtqml, qml6-module-qtqml-workerscript, \
 qml6-module-qt5compat-graphicaleffects, qml6-module-qtcore, qml6-module-qt-labs-platform, \
 qml6-module-qt-labs-folderlistmodel, qt6-qpa-plugins, qt6-image-formats-plugins, \
-qt6-translations-l10n")
+qt6-translations-l10n, libsecret-1-0")
 # Colour emoji in answers, and handing addresses and mail to the desktop.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji, xdg-utils, qt6-wayland")
 include(CPack)

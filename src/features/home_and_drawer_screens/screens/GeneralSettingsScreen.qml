@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pantrova.Builders
 import Pantrova.Core
 import Pantrova.Home
 
@@ -30,6 +31,12 @@ Rectangle {
         } else if (section === "about") {
             scrollTo(aboutCard)
         }
+    }
+
+    // A change the disk refused shows its old value again (the holder notifies); say why.
+    Connections {
+        target: GeneralSettings
+        function onWriteFailed(message) { Builders.showCustomSnackBar(message, screen) }
     }
 
     SettingsAppBar {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Pantrova.Builders
 import Pantrova.Core
 import Pantrova.Home
 
@@ -15,6 +16,12 @@ Rectangle {
     property var saveFilters: function() {}
 
     color: Theme.canvas
+
+    // A change the disk refused shows its old value again (the holder notifies); say why.
+    Connections {
+        target: MealsSettings
+        function onWriteFailed(message) { Builders.showCustomSnackBar(message, screen) }
+    }
 
     SettingsAppBar {
         id: bar

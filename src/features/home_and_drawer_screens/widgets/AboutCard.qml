@@ -89,7 +89,7 @@ Item {
                     required property var modelData
                     objectName: "credit_" + modelData.key
                     width: parent.width
-                    spacing: 0
+                    spacing: 2
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignLeft
@@ -112,7 +112,14 @@ Item {
                     Button {
                         objectName: "creditLicence_" + modelData.key
                         visible: modelData.url.length > 0
+                        anchors.left: parent.left
                         flat: true
+                        topInset: 0
+                        bottomInset: 0
+                        leftPadding: 8
+                        rightPadding: 8
+                        implicitHeight: 32
+                        font.capitalization: Font.MixedCase
                         text: qsTr("Read the licence")
                         onClicked: Platform.openUrl(modelData.url)
                     }

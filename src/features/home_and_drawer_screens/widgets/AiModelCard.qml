@@ -143,6 +143,8 @@ Item {
             }
             Button {
                 objectName: "getKeyButton"
+                // At the start edge: the right one in Arabic.
+                anchors.left: parent.left
                 flat: true
                 text: qsTr("Get a key")
                 onClicked: Platform.openUrl("https://aistudio.google.com/apikey")
@@ -158,9 +160,9 @@ Item {
                 font.bold: true
                 color: Theme.onSurface
             }
-            Item {
+            Row {
                 width: parent.width
-                height: keyField.implicitHeight
+                spacing: 4
 
                 TextField {
                     id: keyField
@@ -173,7 +175,10 @@ Item {
                             text = AiSettings.storedApiKey
                     }
 
-                    anchors { left: parent.left; right: keyButtons.left; rightMargin: 4 }
+                    width: parent.width - keyButtons.width - parent.spacing
+                    // The style's own height also asks its placeholder, which takes the field's
+                    // height: a font change (the dark theme's) then goes round in a loop.
+                    implicitHeight: Math.max(48, contentHeight + topPadding + bottomPadding)
                     enabled: !AiSettings.apiKeyFromEnvironment && AiSettings.loaded
                     echoMode: shown ? TextInput.Normal : TextInput.Password
                     placeholderText: AiSettings.apiKeyFromEnvironment ? qsTr("Set by %1").arg(AiSettings.apiKeyVariable)
@@ -186,7 +191,7 @@ Item {
                 }
                 Row {
                     id: keyButtons
-                    anchors { right: parent.right; verticalCenter: keyField.verticalCenter }
+                    anchors.verticalCenter: keyField.verticalCenter
                     IconButton {
                         objectName: "showKeyButton"
                         enabled: keyField.enabled
@@ -256,6 +261,7 @@ Item {
             }
 
             // ---- the models -----------------------------------------------------------
+            Item { width: 1; height: 6 }
             ModelChoice {
                 id: textModel
                 objectName: "textModelChoice"
@@ -287,7 +293,9 @@ Item {
             }
 
             // ---- the check ------------------------------------------------------------
+            Item { width: 1; height: 4 }
             Row {
+                anchors.left: parent.left
                 spacing: 12
                 Button {
                     objectName: "checkAiButton"

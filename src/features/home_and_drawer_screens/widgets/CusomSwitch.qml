@@ -85,6 +85,36 @@ Item {
                 checked: root.value
                 Accessible.name: root.title
                 onClicked: root.changed(!root.value)
+
+                // Material 3's switch, drawn without shader effects so that it shows in the
+                // software renderer as well: a 52 × 32 track, filled when on, outlined when
+                // off; the handle grows from 16 to 24 px when on and to 28 while pressed.
+                indicator: Rectangle {
+                    implicitWidth: 52
+                    implicitHeight: 32
+                    x: toggle.leftPadding + (toggle.availableWidth - width) / 2
+                    y: toggle.topPadding + (toggle.availableHeight - height) / 2
+                    radius: height / 2
+                    color: toggle.checked ? Theme.primary : Theme.surfaceContainerHighest
+                    border.width: toggle.checked ? 0 : 2
+                    border.color: Theme.outline
+
+                    Rectangle {
+                        id: handle
+                        objectName: root.objectName + "_handle"
+                        property real diameter: toggle.pressed ? 28 : toggle.checked ? 24 : 16
+                        width: diameter
+                        height: diameter
+                        radius: diameter / 2
+                        // 16 px from the start edge when off, 16 px from the end when on;
+                        // visualPosition turns round in right-to-left layouts.
+                        x: 16 + toggle.visualPosition * 20 - diameter / 2
+                        y: (parent.height - height) / 2
+                        color: toggle.checked ? Theme.onPrimary : Theme.outline
+                        Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+                        Behavior on diameter { NumberAnimation { duration: 150 } }
+                    }
+                }
             }
         }
     }

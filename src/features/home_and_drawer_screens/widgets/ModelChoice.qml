@@ -42,6 +42,8 @@ Column {
         id: combo
         objectName: root.objectName + "_combo"
         width: Math.min(parent.width, 420)
+        // At the start edge: the right one in Arabic.
+        anchors.left: parent.left
         editable: true
         enabled: !root.fromEnvironment
         model: AiSettings.modelSuggestions

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Pantrova.Builders
 import Pantrova.Core
 import Pantrova.Home
 import Pantrova.App
@@ -100,6 +101,13 @@ TestCase {
     function typeText(text) {
         for (let i = 0; i < text.length; ++i)
             keyClick(text[i])
+    }
+
+    // Saves what an item shows to screenshots/settings/NAME.png, and waits until it is written.
+    function screenshot(item, name) {
+        let saved = false
+        item.grabToImage(result => { saved = result.saveToFile(TestControl.screenshotFolder + "/" + name + ".png") })
+        tryVerify(() => saved, 5000, "screenshot " + name)
     }
 
     function lastFrames(box, count) {
@@ -225,17 +233,17 @@ TestCase {
     }
 
     function test_languageSwitchRelaysTheScreensBelow() {
+        GeneralSettings.setLanguage(false)
         const app = openApp()
         const meals = openMealsSettings(app)
+        screenshot(meals, "below-before-" + (systemDark ? "dark-desktop" : "light-desktop"))
         // General settings on top of the meals settings, as a person might stack them.
-        GeneralSettings.setLanguage(false)
         Navigator.push(Routes.generalSettings)
         tryVerify(() => app.stack.currentItem.objectName === "generalSettingsScreen")
         tryCompare(app.stack, "busy", false)
         const general = app.stack.currentItem
         const mealsTitle = find(meals, "screenTitle")
         compare(mealsTitle.text, "Meals Settings")
-        meals.grabToImage(r => r.saveToFile(TestControl.screenshotFolder + "/below-before.png"))
 
         click(general, find(general, "languageSwitch_switch"))
         compare(L10n.language, "ar")
@@ -257,8 +265,7 @@ TestCase {
         Navigator.pop()
         tryCompare(app.stack, "busy", false)
         waitForRendering(app.contentItem)
-        meals.grabToImage(r => r.saveToFile(TestControl.screenshotFolder + "/below-after.png"))
-        wait(100)
+        screenshot(meals, "below-after-" + (systemDark ? "dark-desktop" : "light-desktop"))
     }
 
     function test_resetKeepsKeysAndTheApiKey() {
@@ -293,8 +300,8 @@ TestCase {
         verify(AppConfig.hasGeminiApiKey)
     }
 
-    // A write the disk refuses (injected) does not crash, and the value shown goes back to
-    // the one the box still has.
+    // A write the disk refuses (injected) does not crash: the switch shows the value the box
+    // kept again, and the screen says why.
     function test_failedSettingsWriteShowsThePreviousValue() {
         const app = openApp()
         const screen = openGeneralSettings(app)
@@ -302,9 +309,14 @@ TestCase {
         const before = toggle.value
         TestControl.failBoxWrites(true)
         click(screen, find(screen, "themeSwitch_switch"))
-        // The next rebuild shows what the box kept.
-        tryVerify(() => { GeneralSettings.changed(); return toggle.value === before }, 3000)
+        tryVerify(() => toggle.value === before, 3000)
+        compare(find(screen, "themeSwitch_switch").checked, before)
         compare(GeneralSettings.themeIsDark(systemDark), before)
+        compare(Theme.dark, before)
+        const bar = Builders.snackBarOf(screen)
+        verify(bar !== null && bar.visible, "a snack bar says why")
+        compare(bar.text, L10n.language === "ar" ? "غير قادر على حفظ البيانات داخل الجهاز المحلي"
+                                                  : "Not Able To Save data To Local Device")
         TestControl.failBoxWrites(false)
         click(screen, find(screen, "themeSwitch_switch"))
         compare(toggle.value, !before)
