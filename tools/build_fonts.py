@@ -30,7 +30,7 @@ TEXT_FONTS = [
 ICON_FONT = "material-symbols/material-symbols-rounded.woff2"
 
 # The same renaming MaterialIcon.qml applies to Material Design icon names.
-ALIASES = {"home_filled": "home", "arrow_back_ios_rounded": "arrow_back_ios_new"}
+ALIASES = {"home_filled": "home", "arrow_back_ios_rounded": "arrow_back_ios_new", "favorite_border_rounded": "favorite"}
 SUFFIX = re.compile(r"_(outlined|rounded|sharp|filled)$")
 NAME_IN_QML = re.compile(r'\b(?:name|icon|iconName)\s*:\s*"([a-z0-9_]+)"')
 

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import Pantrova.Core
 import Pantrova.Home
 import Pantrova.App
+import Pantrova.MealScreens
 
 // MyApp: the window, its theme and language, the named routes and the home page.
 ApplicationWindow {
@@ -38,8 +39,8 @@ ApplicationWindow {
     // The named routes. Screens still to come stand in with a notice.
     readonly property var routes: ({
         "/favorite-food-scan": notAvailable,
-        "/category-meals": notAvailable,
-        "/meal-detail": notAvailable,
+        "/category-meals": categoryMealsScreen,
+        "/meal-detail": mealDetailScreen,
         "/Meals-Settings_Screen": notAvailable,
         "/General-Settings_Screen": notAvailable
     })
@@ -69,6 +70,16 @@ ApplicationWindow {
     function reportStack() {
         Navigator.reportStack(stack.currentItem && stack.currentItem.routeName !== undefined
                               ? stack.currentItem.routeName : "/", stack.depth)
+    }
+
+    // The category's meals among the built-in ones that pass the diet filters.
+    Component {
+        id: categoryMealsScreen
+        CategoryMealsScreen { availableMeals: Shell.availableMeals }
+    }
+    Component {
+        id: mealDetailScreen
+        MealDetailScreen { }
     }
 
     Component {

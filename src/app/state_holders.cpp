@@ -3,6 +3,7 @@
 #include "core/di/state_holder_scope.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
+#include "features/meals/views/providers/favorite_meals.h"
 
 #include <memory>
 
@@ -12,6 +13,7 @@ void installStateHolders() {
   auto &scope = StateHolderScope::instance();
   // FavoritesFoodScan, SearchMeals and FavoriteMeals join here, in that order, with their
   // features.
+  scope.install<FavoriteMeals>([] { return std::make_shared<FavoriteMeals>(nullptr); });
   scope.install<GeneralSettings>([] { return std::make_shared<GeneralSettings>(nullptr); });
   scope.install<MealsSettings>([] { return std::make_shared<MealsSettings>(nullptr); });
 }

@@ -12,7 +12,7 @@ Text {
     property bool directional: /^(arrow_back|arrow_forward|arrow_right|arrow_left|chevron_|navigate_)/.test(name)
 
     readonly property string ligature: {
-        const aliases = { "home_filled": "home", "arrow_back_ios_rounded": "arrow_back_ios_new" }
+        const aliases = { "home_filled": "home", "arrow_back_ios_rounded": "arrow_back_ios_new", "favorite_border_rounded": "favorite" }
         if (aliases[name] !== undefined)
             return aliases[name]
         return name.replace(/_(outlined|rounded|sharp|filled)$/, "")

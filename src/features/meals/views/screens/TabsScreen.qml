@@ -1,0 +1,93 @@
+import QtQuick
+import Pantrova.Core
+import Pantrova.MealScreens
+
+// Page 0 of the home page: the main app bar over the categories and the favourites. Each
+// tab keeps its scroll position under its storage key while the page comes and goes.
+Rectangle {
+    id: screen
+    objectName: "tabsScreen"
+
+    // The home page frame (drawer); set by the home page.
+    property var frame: null
+    property int currentIndex: 0
+    // The search button was pressed: the home page shows the search page.
+    signal search()
+
+    readonly property var storageKeys: ["CategoriesScreen", "FavoritesScreen"]
+    readonly property Flickable activeList: currentIndex === 0
+        ? (categories.item ? categories.item : null)
+        : (favorites.item ? favorites.item.grid : null)
+    property real _lastContentY: 0
+
+    color: Theme.canvas
+
+    // The header follows the list in view: it collapses as the list scrolls up and comes
+    // back as soon as it scrolls down, wherever the list is.
+    function _follow(list, reset) {
+        if (!list)
+            return
+        const scrolled = list.contentY + list.topMargin
+        if (reset) {
+            appBar.extent = Math.max(appBar.collapsedHeight, appBar.expandedHeight - scrolled)
+        } else {
+            const delta = list.contentY - _lastContentY
+            const least = Math.max(appBar.collapsedHeight, appBar.expandedHeight - scrolled)
+            appBar.extent = Math.min(appBar.expandedHeight, Math.max(least, appBar.extent - delta))
+        }
+        _lastContentY = list.contentY
+    }
+
+    onActiveListChanged: _follow(activeList, true)
+    Connections {
+        target: screen.activeList
+        function onContentYChanged() { screen._follow(screen.activeList, false) }
+    }
+
+    MainAppBar {
+        id: appBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        z: 1
+        frame: screen.frame
+        currentIndex: screen.currentIndex
+        onSearch: screen.search()
+        onTabActivated: index => screen.currentIndex = index
+    }
+
+    Item {
+        id: pages
+        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+
+        Loader {
+            id: categories
+            objectName: "categoriesTab"
+            anchors.fill: parent
+            visible: screen.currentIndex === 0
+            sourceComponent: CategoriesScreen {
+                focus: true
+                Component.onCompleted: {
+                    const saved = PageStorage.restore("TabsScreen/" + screen.storageKeys[0], null)
+                    if (saved !== null)
+                        Qt.callLater(() => { contentY = saved })
+                }
+                Component.onDestruction: PageStorage.save("TabsScreen/" + screen.storageKeys[0], contentY)
+            }
+        }
+        // Made when first shown, then kept while the page lives.
+        Loader {
+            id: favorites
+            objectName: "favoritesTab"
+            anchors.fill: parent
+            visible: screen.currentIndex === 1
+            active: screen.currentIndex === 1 || item !== null
+            sourceComponent: FavoritesScreen {
+                Component.onCompleted: {
+                    const saved = PageStorage.restore("TabsScreen/" + screen.storageKeys[1], null)
+                    if (saved !== null)
+                        Qt.callLater(() => { grid.contentY = saved })
+                }
+                Component.onDestruction: PageStorage.save("TabsScreen/" + screen.storageKeys[1], grid.contentY)
+            }
+        }
+    }
+}
