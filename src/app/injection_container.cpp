@@ -13,7 +13,7 @@ void registerServices() {
   // Food-scanning rows (FoodScan, FavoritesFoodScan, FoodScanningViewModel,
   // FavoriteFoodScanningViewmodel, FoodScanningService, FavoriteFoodScanningLocalDataService,
   // FavoriteFoodScanningLocalStorageService) come first, in that order, with their feature.
-  sl.registerFactory<SearchMeals>([] { return std::make_shared<SearchMeals>(sl.get<MealsViewModel>()); });
+  sl.registerFactory<SearchMeals>([] { return std::make_shared<SearchMeals>(sl.get<MealsViewModel>(), nullptr); });
   sl.registerLazySingleton<MealsViewModel>([] {
     auto networkInfo = sl.get<NetworkInfo>();
     return std::make_shared<MealsViewModelImpl>(sl.get<MealsSrevice>(), sl.get<FoodImageService>(),

@@ -32,7 +32,7 @@ CustomCard {
         if (!meal)
             return
         MealHero.takeOff(mealImage, meal.imageUrl)
-        Navigator.push("/meal-detail", meal)
+        Navigator.push(Routes.mealDetail, meal)
     }
 
     Column {

@@ -23,7 +23,7 @@ Item {
     Keys.onEnterPressed: selectCategory()
 
     function selectCategory() {
-        Navigator.push("/category-meals", { "id": categoryId, "title": title })
+        Navigator.push(Routes.categoryMeals, { "id": categoryId, "title": title })
     }
 
     RoundedBox {
