@@ -91,7 +91,10 @@ public:
     m_arabic.clear();
     m_pictures.clear();
     answerWithRecipe(QStringLiteral("meals/answer_koshari.md"));
-    const QByteArray page = FakeWikipedia::pageWithThumbnail(m_pictures.baseUrl().toString().toUtf8() + "/dish.png");
+    // The app puts "https:" before a thumbnail's address, as Wikipedia gives them without a
+    // scheme; the fake serves plain HTTP, so these pictures fail and show placeholders.
+    // tst_picture_cache covers pictures over the network.
+    const QByteArray page = FakeWikipedia::pageWithThumbnail("//127.0.0.1:" + QByteArray::number(m_pictures.port()) + "/dish.png");
     m_english.setDefaultPage(FakeHttpServer::Response::html(page));
     m_arabic.setDefaultPage(FakeHttpServer::Response::html(page));
   }

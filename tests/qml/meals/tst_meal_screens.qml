@@ -75,9 +75,10 @@ TestCase {
     }
 
     function removeAllFavorites() {
-        const meals = FavoriteMeals.favoriteMeals
-        for (let i = 0; i < meals.length; ++i)
-            FavoriteMeals.toggleFavorite(meals[i])
+        // The list is read again at each access and shrinks with each removal: take the ids.
+        const ids = mealIds(FavoriteMeals.favoriteMeals)
+        for (const id of ids)
+            FavoriteMeals.toggleFavorite(MealCatalog.meal(id))
         tryCompare(FavoriteMeals, "count", 0)
     }
 
@@ -110,6 +111,10 @@ TestCase {
         MealsSettings.isVegan = data.vegan
         Shell._setFilters()
         const app = openApp(1001)
+        const categories = find(app, "categoriesScreen")
+        const ids = MealCatalog.categories.map(c => "categoryItem_" + c.id)
+        categories.positionViewAtIndex(ids.indexOf(data.category), GridView.Contain)
+        waitForRendering(categories)
         const tile = find(app, data.category)
         verify(tile !== null, "the tile is shown")
         mouseClick(tile)
@@ -263,6 +268,15 @@ TestCase {
         return grid
     }
 
+    function askedTitle() {
+        tryVerify(() => Builders.lastDialog !== null && Builders.lastDialog.opened)
+        return Builders.lastDialog.title
+    }
+
+    function waitForDialogToClose() {
+        tryVerify(() => Builders.lastDialog === null || !Builders.lastDialog.visible)
+    }
+
     function test_favoritesNewestFirstAndRemoveAsks() {
         const app = openApp(1001)
         mouseClick(find(app, "tab_1"))
@@ -285,20 +299,21 @@ TestCase {
         // Cancel, then a click outside the dialog: the favourite stays.
         const heart = heartOf(grid, "m1")
         mouseClick(heart)
-        tryVerify(() => Builders.lastDialog !== null && Builders.lastDialog.opened)
-        mouseClick(findItem(Builders.lastDialog.contentItem, "cancelRemove") || findChild(Builders.lastDialog, "cancelRemove"))
-        tryVerify(() => !Builders.lastDialog.visible)
+        compare(askedTitle(), "Confirm Remove?")
+        mouseClick(findChild(Builders.lastDialog, "cancelRemove"))
+        waitForDialogToClose()
         verify(FavoriteMeals.isMealFavorite("m1"))
         mouseClick(heart)
-        tryVerify(() => Builders.lastDialog.opened)
+        askedTitle()
         mouseClick(app.contentItem, 5, 5)
-        tryVerify(() => !Builders.lastDialog.visible)
+        waitForDialogToClose()
         verify(FavoriteMeals.isMealFavorite("m1"))
 
         // Remove: gone, and every heart of that meal is empty again.
         mouseClick(heart)
-        tryVerify(() => Builders.lastDialog.opened)
+        askedTitle()
         mouseClick(findChild(Builders.lastDialog, "confirmRemove"))
+        waitForDialogToClose()
         tryCompare(FavoriteMeals, "count", 1)
         tryCompare(grid, "count", 1)
 
@@ -383,7 +398,8 @@ TestCase {
 
         // Arabic turns the field round; clearing it restores the interface's direction.
         submit(screen, "")
-        keyClicksText("ف")
+        // (Qt's test keys are ASCII only; the letter arrives as typed text would.)
+        screen.field.insert(0, "ف")
         verify(screen.field.LayoutMirroring.enabled)
         mouseClick(findItem(screen, "searchClearButton"))
         compare(screen.field.text, "")

@@ -144,6 +144,20 @@ private slots:
     QCOMPARE(favorites.favoriteMealsForQml().size(), expected.size());
   }
 
+  // Screens do not wait for a toggle: two presses in a row both count.
+  void togglesWithoutWaiting() {
+    FavoriteMeals favorites(nullptr);
+    QSignalSpy changed(&favorites, &FavoriteMeals::changed);
+    favorites.toggleFavorite(QVariant::fromValue(builtIn(1)));
+    favorites.toggleFavorite(QVariant::fromValue(builtIn(2)));
+    QTRY_COMPARE(changed.count(), 2);
+    QCOMPARE(idsOf(favorites.favoriteMeals()), (QStringList{"m2", "m1"}));
+    favorites.toggleFavorite(QVariant::fromValue(builtIn(1)));
+    favorites.toggleFavorite(QVariant::fromValue(builtIn(2)));
+    QTRY_COMPARE(changed.count(), 4);
+    QCOMPARE(favorites.count(), 0);
+  }
+
   // Two generated meals of the same microsecond have the same id: one slot.
   void sameIdSharesOneSlot() {
     FavoriteMeals favorites(nullptr);

@@ -34,9 +34,16 @@ Canvas {
     onHeightChanged: requestPaint()
 
     function _outline(ctx, w, h) {
-        const limit = Math.min(w, h) / 2
-        const tl = Math.min(topLeftRadius, limit), tr = Math.min(topRightRadius, limit)
-        const br = Math.min(bottomRightRadius, limit), bl = Math.min(bottomLeftRadius, limit)
+        // Radii too large for the box shrink together until each side holds its two
+        // corners, as in CSS: a 40 corner on a 39 high box with square corners below it
+        // stays 39, not half the height.
+        const r = [topLeftRadius, topRightRadius, bottomRightRadius, bottomLeftRadius].map(v => Math.max(0, v))
+        let f = 1
+        if (r[0] + r[1] > 0) f = Math.min(f, w / (r[0] + r[1]))
+        if (r[3] + r[2] > 0) f = Math.min(f, w / (r[3] + r[2]))
+        if (r[0] + r[3] > 0) f = Math.min(f, h / (r[0] + r[3]))
+        if (r[1] + r[2] > 0) f = Math.min(f, h / (r[1] + r[2]))
+        const tl = r[0] * f, tr = r[1] * f, br = r[2] * f, bl = r[3] * f
         ctx.moveTo(tl, 0)
         ctx.lineTo(w - tr, 0)
         if (tr > 0) ctx.arcTo(w, 0, w, tr, tr)

@@ -24,7 +24,8 @@ Item {
 
     RoundedBox {
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 20
+        // Twice the radius: a corner never takes more than its share of a side.
+        height: 40
         inverted: true
         color: mealImage.backdrop
         topLeftRadius: 20

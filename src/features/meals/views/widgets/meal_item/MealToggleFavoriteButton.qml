@@ -65,7 +65,8 @@ AbstractButton {
     background: Rectangle {
         radius: 16
         color: Theme.primaryContainer
-        layer.enabled: true
+        // No shaders in the software renderer: there the button goes without its shadow.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: ElevationEffect { elevation: button.down ? 12 : button.hovered ? 8 : 6 }
         Rectangle {
             anchors.fill: parent

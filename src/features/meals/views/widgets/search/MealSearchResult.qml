@@ -20,9 +20,15 @@ Item {
         id: outcome
     }
 
+    // The name searched last: the name is set and changes while the result is made, and
+    // one name is asked for once.
+    property string _searched
+
     function _search() {
-        if (mealName !== "")
-            SearchMeals.searchMeal(mealName, outcome)
+        if (mealName === "" || mealName === _searched)
+            return
+        _searched = mealName
+        SearchMeals.searchMeal(mealName, outcome)
     }
     onMealNameChanged: _search()
     Component.onCompleted: _search()

@@ -1,0 +1,272 @@
+// A person's way through the meal screens, in the real app on a real X display (Xvfb),
+// with real key presses and clicks (xdotool), against the fake recipe and picture
+// services: Ctrl+F, a dish, Enter, its page, the heart, the favourites tab. Then the app
+// starts again with the services gone and shows the saved recipe, right to left, with its
+// pictures from the disk cache.
+//
+// What the window shows is read from grabs of the screen: every picture the fakes serve is
+// plain magenta, which nothing else in the app is.
+
+#include "fakes/fake_gemini.h"
+#include "fakes/fake_wikipedia.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <optional>
+
+using namespace pantrova::testing;
+
+namespace {
+
+constexpr int windowWidth = 1100;
+constexpr int windowHeight = 760;
+// The permanent drawer beside the pages at this width.
+constexpr int drawerWidth = 304;
+
+QString g_display;
+qint64 g_xvfb = 0;
+
+// Starts Xvfb on the first free display; Qt then connects to it.
+bool startXvfb() {
+  for (int number = 90; number < 140; ++number) {
+    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+        QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+      continue;
+    g_display = QStringLiteral(":%1").arg(number);
+    if (!QProcess::startDetached(QStringLiteral("Xvfb"),
+                                 {g_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                  QStringLiteral("%1x%2x24").arg(windowWidth).arg(windowHeight), QStringLiteral("-nolisten"),
+                                  QStringLiteral("tcp")},
+                                 QString(), &g_xvfb))
+      return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+        return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+  return false;
+}
+
+QByteArray magentaPng() {
+  QImage image(64, 64, QImage::Format_RGB32);
+  image.fill(QColor(0xFF, 0x00, 0xFF));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return png;
+}
+
+bool isMagenta(QRgb pixel) { return qRed(pixel) > 240 && qGreen(pixel) < 20 && qBlue(pixel) > 240; }
+
+} // namespace
+
+class TestMealJourney : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  std::optional<FakeGemini> m_gemini;
+  std::optional<FakeWikipedia> m_english;
+  std::optional<FakeWikipedia> m_arabic;
+  std::optional<FakeHttpServer> m_pictures;
+  QProcess m_app;
+
+  QProcessEnvironment environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", g_display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("QT_QUICK_BACKEND");
+    env.insert("PANTROVA_DATA_DIR", m_dir.filePath("data"));
+    env.insert("PANTROVA_CONFIG_FILE", m_dir.filePath("settings.ini"));
+    env.insert("XDG_CACHE_HOME", m_dir.filePath("cache"));
+    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+    env.insert("PANTROVA_PROBE_HOST", "localhost");
+    env.insert("LANGUAGE", "en");
+    // Pointing at the fakes; once they are gone, nothing answers there.
+    env.insert("PANTROVA_GEMINI_BASE_URL", m_gemini ? m_gemini->baseUrl().toString() : "http://127.0.0.1:9");
+    env.insert("PANTROVA_WIKIPEDIA_EN_URL", m_english ? m_english->baseUrl().toString() : "http://127.0.0.1:9");
+    env.insert("PANTROVA_WIKIPEDIA_AR_URL", m_arabic ? m_arabic->baseUrl().toString() : "http://127.0.0.1:9");
+    return env;
+  }
+
+  bool startApp() {
+    m_app.setProcessEnvironment(environment());
+    m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_app.start(PANTROVA_APP, {"--size", QStringLiteral("%1x%2").arg(windowWidth).arg(windowHeight)});
+    if (!m_app.waitForStarted())
+      return false;
+    // Mapped and drawn.
+    QProcess search;
+    search.setProcessEnvironment(environment());
+    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "AI Pantrova"});
+    if (!search.waitForFinished(30000) || search.exitCode() != 0)
+      return false;
+    m_window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first().trimmed();
+    QTest::qWait(1500);
+    return xdotool({"windowfocus", "--sync", m_window});
+  }
+
+  void stopApp() {
+    if (m_app.state() == QProcess::NotRunning)
+      return;
+    m_app.terminate();
+    if (!m_app.waitForFinished(10000)) {
+      m_app.kill();
+      m_app.waitForFinished();
+    }
+  }
+
+  bool xdotool(const QStringList &arguments) {
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start("xdotool", arguments);
+    return tool.waitForFinished(20000) && tool.exitCode() == 0;
+  }
+
+  bool click(int x, int y) { return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"}); }
+
+  QImage grab() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+  // The share of magenta pixels in a part of the screen.
+  double magentaIn(const QRect &area) {
+    const QImage shot = grab();
+    int count = 0, all = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2)
+      for (int x = area.left(); x <= area.right(); x += 2, ++all)
+        count += isMagenta(shot.pixel(x, y));
+    return all ? double(count) / all : 0;
+  }
+
+  bool waitForMagenta(const QRect &area, double share, int timeoutMs = 10000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+      if (magentaIn(area) >= share)
+        return true;
+      QTest::qWait(200);
+    }
+    return false;
+  }
+
+  QString m_window;
+
+  // The parts of the window the test looks at.
+  static QRect pageArea() { return QRect(drawerWidth, 0, windowWidth - drawerWidth, windowHeight - 80); }
+  // The first card under the search page's bar, or under the tabs page's header.
+  static QPoint firstCardPicture(int top) { return QPoint(drawerWidth + (windowWidth - drawerWidth) / 2, top + 15 + 90); }
+  static QRect detailHeader() { return QRect(0, 60, windowWidth, 200); }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(m_dir.isValid());
+    m_gemini.emplace();
+    m_english.emplace();
+    m_arabic.emplace();
+    m_pictures.emplace();
+    QVERIFY(m_gemini->start() && m_english->start() && m_arabic->start() && m_pictures->start());
+    m_gemini->setAnswer(QString::fromUtf8(FakeGemini::fixture("meals/answer_koshari.md")));
+    const QByteArray png = magentaPng();
+    m_pictures->setHandler([png](const FakeHttpServer::Request &) {
+      FakeHttpServer::Response response;
+      response.contentType = "image/png";
+      response.body = png;
+      return response;
+    });
+    const QByteArray page = FakeWikipedia::pageWithThumbnail(m_pictures->baseUrl().toString().toUtf8() + "/koshari.png");
+    m_english->setDefaultPage(FakeHttpServer::Response::html(page));
+    m_arabic->setDefaultPage(FakeHttpServer::Response::html(page));
+  }
+
+  void cleanupTestCase() { stopApp(); }
+
+  void searchOpenSaveAndFindIt() {
+    QVERIFY(startApp());
+    // Ctrl+F, a dish with spaces around it, Enter.
+    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+f"}));
+    QTest::qWait(600);
+    QVERIFY(xdotool({"type", "--delay", "40", "  Koshari "}));
+    QVERIFY(xdotool({"key", "Return"}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_gemini->requestCount(), 1, 10000);
+    QVERIFY(m_gemini->requests().first().body.contains("\"text\":\"Koshari\""));
+    // The card, with the dish's picture.
+    const QPoint card = firstCardPicture(72);
+    QVERIFY2(waitForMagenta(QRect(card - QPoint(100, 40), card + QPoint(100, 40)), 0.5), "the result card");
+
+    // Its page, its heart (at the bottom left: an Arabic recipe ends on the left).
+    QVERIFY(click(card.x(), card.y()));
+    QVERIFY2(waitForMagenta(detailHeader(), 0.6), "the meal's page");
+    QTest::qWait(500);
+    QVERIFY(click(16 + 28, windowHeight - 16 - 28));
+    QTest::qWait(800);
+
+    // Back, to the Meals page, its FAVORITES tab: the saved recipe is there.
+    QVERIFY(xdotool({"key", "Escape"}));
+    QTest::qWait(600);
+    QVERIFY(click(windowWidth / 6, windowHeight - 40));
+    QTest::qWait(800);
+    QVERIFY(magentaIn(pageArea()) < 0.01);
+    QVERIFY(click(drawerWidth + (windowWidth - drawerWidth) * 3 / 4, 135 - 23));
+    const QPoint favorite = firstCardPicture(135);
+    QVERIFY2(waitForMagenta(QRect(favorite - QPoint(100, 40), favorite + QPoint(100, 40)), 0.5), "the favourite");
+    stopApp();
+  }
+
+  // The services are gone; the saved recipe still opens, right to left, with its pictures.
+  void favouriteOpensOffline() {
+    const int picturesServed = m_pictures->requestCount();
+    QVERIFY(picturesServed > 0);
+    m_gemini.reset();
+    m_english.reset();
+    m_arabic.reset();
+    m_pictures.reset();
+    QVERIFY(startApp());
+    QVERIFY(click(drawerWidth + (windowWidth - drawerWidth) * 3 / 4, 135 - 23));
+    const QPoint favorite = firstCardPicture(135);
+    QVERIFY2(waitForMagenta(QRect(favorite - QPoint(100, 40), favorite + QPoint(100, 40)), 0.5), "the favourite's picture");
+    QVERIFY(click(favorite.x(), favorite.y()));
+    QVERIFY2(waitForMagenta(detailHeader(), 0.6), "the header picture");
+    // The ingredient strip starts at the right edge: the first card's picture is centred 100
+    // from it (left to right, the pictures would sit 40 further right, cut by the edge).
+    const QRect firstPicture(windowWidth - 110, 430, 20, 200);
+    const QRect besideIt(windowWidth - 35, 430, 10, 200);
+    QVERIFY2(waitForMagenta(firstPicture, 0.3), "the first ingredient's picture at the right");
+    QVERIFY(magentaIn(besideIt) < 0.02);
+    stopApp();
+  }
+};
+
+int main(int argc, char *argv[]) {
+  if (!startXvfb()) {
+    std::fprintf(stderr, "could not start Xvfb\n");
+    return 1;
+  }
+  qputenv("DISPLAY", g_display.toLatin1());
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  int result = 1;
+  {
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    TestMealJourney test;
+    result = QTest::qExec(&test, argc, argv);
+  }
+  ::kill(pid_t(g_xvfb), SIGTERM);
+  return result;
+}
+
+#include "test_meal_journey.moc"
