@@ -101,8 +101,23 @@ ApplicationWindow {
         property Transition popExit
     }
 
+    property bool _transitionsCaptured: false
+    function captureTransitions() {
+        if (_transitionsCaptured)
+            return
+        ordinaryTransitions.pushEnter = stack.pushEnter
+        ordinaryTransitions.pushExit = stack.pushExit
+        ordinaryTransitions.popEnter = stack.popEnter
+        ordinaryTransitions.popExit = stack.popExit
+        _transitionsCaptured = true
+    }
+
     // A slid-in page on top leaves the way it came; anything else the stack's usual way.
     function updatePopTransitions() {
+        // The stack reports its first page before it has completed: the style's own
+        // transitions must be kept before any is replaced, or popping would have none and
+        // leave the page underneath faded out.
+        captureTransitions()
         slidPages = slidPages.filter(page => page && stack.find(p => p === page) !== null)
         const slid = slidPages.indexOf(stack.currentItem) >= 0
         stack.popEnter = slid ? uncover : ordinaryTransitions.popEnter
@@ -166,12 +181,7 @@ ApplicationWindow {
                 event.accepted = true
             }
         }
-        Component.onCompleted: {
-            window.ordinaryTransitions.pushEnter = pushEnter
-            window.ordinaryTransitions.pushExit = pushExit
-            window.ordinaryTransitions.popEnter = popEnter
-            window.ordinaryTransitions.popExit = popExit
-        }
+        Component.onCompleted: window.captureTransitions()
     }
 
     Shortcut {

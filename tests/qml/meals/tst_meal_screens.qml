@@ -261,9 +261,10 @@ TestCase {
     function openFavorites(app) {
         Navigator.pop()
         tryCompare(Navigator, "depth", 1)
+        tryCompare(app.homePage, "opacity", 1)
         mouseClick(find(app, "tab_1"))
+        tryVerify(() => find(app, "favoritesGrid") !== null && find(app, "favoritesGrid").visible)
         const grid = find(app, "favoritesGrid")
-        tryVerify(() => grid !== null && grid.visible)
         waitForRendering(grid)
         return grid
     }
@@ -423,8 +424,16 @@ TestCase {
     function test_keyboardHabits() {
         const app = openApp(1001)
         const screen = push(app, "/meal-detail", "m1")
+        mouseClick(findItem(screen, "favoriteButton"))
+        tryVerify(() => FavoriteMeals.isMealFavorite("m1"))
         keyClick(Qt.Key_Escape)
         tryCompare(Navigator, "depth", 1)
+        // The home page is back in full view.
+        tryCompare(app.stack, "busy", false)
+        tryCompare(app.homePage, "opacity", 1)
+        compare(app.homePage.x, 0)
+        compare(app.homePage.y, 0)
+        verify(app.homePage.visible)
 
         const search = openSearch(app)
         mouseClick(search, search.width / 2, search.height - 20)

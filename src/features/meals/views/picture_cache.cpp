@@ -17,29 +17,18 @@ QString g_directory;
 // Room for a few hundred generated recipes' pictures.
 constexpr qint64 maximumCacheSize = 250LL * 1024 * 1024;
 
-// Saves every answer, whatever its caching headers say: Wikipedia's thumbnails say they
-// may be kept, other picture hosts may not, and the picture is wanted offline all the same.
-class KeepingDiskCache : public QNetworkDiskCache {
-public:
-  using QNetworkDiskCache::QNetworkDiskCache;
-
-  QIODevice *prepare(const QNetworkCacheMetaData &metaData) override {
-    QNetworkCacheMetaData kept = metaData;
-    kept.setSaveToDisk(true);
-    return QNetworkDiskCache::prepare(kept);
-  }
-};
-
 class CachingNetworkAccessManager : public QNetworkAccessManager {
 public:
   explicit CachingNetworkAccessManager(QObject *parent) : QNetworkAccessManager(parent) {
-    auto *cache = new KeepingDiskCache(this);
+    auto *cache = new QNetworkDiskCache(this);
     cache->setCacheDirectory(g_directory);
     cache->setMaximumCacheSize(maximumCacheSize);
     setCache(cache);
   }
 
 protected:
+  // A picture once kept is shown from the disk, however old: an address does not change
+  // its picture, and the point is to show it without a network.
   QNetworkReply *createRequest(Operation op, const QNetworkRequest &original, QIODevice *data) override {
     QNetworkRequest request = original;
     if (op == GetOperation)

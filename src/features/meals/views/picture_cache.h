@@ -7,9 +7,9 @@ class QQmlEngine;
 namespace pantrova {
 
 // Pictures the screens load over the network (a generated recipe's dish and ingredients)
-// are kept on disk and, once there, always read from there: a favourite opens with its
-// pictures without a network. The cache ignores what the server says about caching, since
-// a picture address does not change its picture.
+// are kept on disk and, once there, always read from there, however old: a favourite opens
+// with its pictures without a network. (A server that forbids keeping a picture,
+// "Cache-Control: no-store", is obeyed; Wikipedia's thumbnails may be kept.)
 //
 // Installs the engine's network access: call before the first picture loads. `directory`
 // empty means the platform's cache folder.
