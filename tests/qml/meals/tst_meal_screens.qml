@@ -153,11 +153,21 @@ TestCase {
         const card = findItem(sweet, "mealItem_m6")
         verify(card !== null)
         compare(findItem(card, "mealInfoDuration").text, data.minutes)
-        // The title box rounds its top end corner only.
+        // The title box rounds its top end corner only: the clip shows only the corner of its
+        // rounded backing that lies on the box's own corner.
         const title = findItem(card, "mealTitleText").parent
         const box = title.children[0]
-        compare(box.topLeftRadius, data.corner === "left" ? 40 : 0)
-        compare(box.topRightRadius, data.corner === "right" ? 40 : 0)
+        compare(box.radius, 40)
+        verify(title.clip)
+        compare(box.y, 0)
+        compare(box.y + box.height > title.height, true, "bottom corners clipped")
+        if (data.corner === "left") {
+            compare(box.x, 0)
+            verify(box.x + box.width > title.width)
+        } else {
+            compare(box.x + box.width, title.width)
+            verify(box.x < 0)
+        }
         // The title sits at the start: the left in English, the right in Arabic.
         const titleX = title.mapToItem(card, 0, 0).x
         if (data.arabic)

@@ -15,7 +15,7 @@ Item {
         objectName: "favoritesGrid"
         anchors.fill: parent
         visible: FavoriteMeals.count > 0
-        model: visible ? FavoriteMeals.favoriteMeals : []
+        model: FavoriteMeals.count > 0 ? FavoriteMeals.favoriteMeals : []
     }
 
     Text {

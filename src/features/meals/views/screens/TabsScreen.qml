@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Pantrova.Core
 import Pantrova.MealScreens
 
@@ -19,6 +20,14 @@ Rectangle {
         ? (categories.item ? categories.item : null)
         : (favorites.item ? favorites.item.grid : null)
     property real _lastContentY: 0
+    property bool _prepareFavorites: false
+
+    // After the first frame with this page: the favourites are prepared then.
+    Connections {
+        target: screen.Window.window
+        enabled: !screen._prepareFavorites
+        function onFrameSwapped() { screen._prepareFavorites = true }
+    }
 
     color: Theme.canvas
 
@@ -73,13 +82,15 @@ Rectangle {
                 Component.onDestruction: PageStorage.save("TabsScreen/" + screen.storageKeys[0], contentY)
             }
         }
-        // Made when first shown, then kept while the page lives.
+        // Made in the background once the page has been drawn, so that choosing the tab
+        // shows it at once however many favourites there are; kept while the page lives.
         Loader {
             id: favorites
             objectName: "favoritesTab"
             anchors.fill: parent
             visible: screen.currentIndex === 1
-            active: screen.currentIndex === 1 || item !== null
+            active: screen.currentIndex === 1 || screen._prepareFavorites || item !== null
+            asynchronous: screen.currentIndex !== 1
             sourceComponent: FavoritesScreen {
                 Component.onCompleted: {
                     const saved = PageStorage.restore("TabsScreen/" + screen.storageKeys[1], null)

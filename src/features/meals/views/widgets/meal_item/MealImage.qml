@@ -22,13 +22,22 @@ Item {
         placeholderIconSize: 80
     }
 
-    RoundedBox {
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        // Twice the radius: a corner never takes more than its share of a side.
-        height: 40
-        inverted: true
-        color: mealImage.backdrop
-        topLeftRadius: 20
-        topRightRadius: 20
+    // The top corners: a frame in the colour behind the card, whose rounded inner edge lies
+    // on the picture's edge; its lower corners fall outside the clip. Plain rectangles, as
+    // they cost nothing to draw.
+    Item {
+        anchors.fill: parent
+        clip: true
+        Rectangle {
+            readonly property real band: 20
+            x: -band
+            y: -band
+            width: parent.width + 2 * band
+            height: parent.height + 2 * band + 40
+            radius: 20 + band
+            color: "transparent"
+            border.width: band
+            border.color: mealImage.backdrop
+        }
     }
 }

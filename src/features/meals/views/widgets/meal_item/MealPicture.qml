@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Pantrova.MealScreens
 import Pantrova.Core
 
@@ -12,8 +13,11 @@ Item {
     property int fillMode: Image.PreserveAspectCrop
     property real placeholderIconSize: 80
     property bool mirrored: false
-    // The widest the picture is ever shown; a larger one is scaled down when decoded.
+    // The widest the picture is ever shown when it is fitted in; a larger one is scaled down
+    // when decoded. A covering picture is decoded at the size it covers, so drawing it
+    // scales nothing.
     property int decodeWidth: 1200
+    readonly property bool _covers: fillMode === Image.PreserveAspectCrop && width > 0 && height > 0
 
     readonly property bool failed: source === "" || image.status === Image.Error
     readonly property bool ready: image.status === Image.Ready
@@ -28,7 +32,8 @@ Item {
         asynchronous: true
         smooth: true
         mipmap: true
-        sourceSize.width: picture.decodeWidth
+        sourceSize.width: picture._covers ? Math.ceil(picture.width * Screen.devicePixelRatio) : picture.decodeWidth
+        sourceSize.height: picture._covers ? Math.ceil(picture.height * Screen.devicePixelRatio) : 0
         visible: !picture.failed
         mirror: picture.mirrored
     }

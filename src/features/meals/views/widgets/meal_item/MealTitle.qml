@@ -14,11 +14,14 @@ Item {
     height: Math.min(label.implicitHeight + 10, maximumHeight)
     clip: true
 
-    RoundedBox {
-        anchors.fill: parent
+    // One rounded corner: a larger rectangle, rounded all round, of which the clip shows
+    // only that corner (one translucent layer, so no corner is darker than the rest).
+    Rectangle {
+        x: mealTitle.LayoutMirroring.enabled ? 0 : -40
+        width: parent.width + 40
+        height: parent.height + 40
+        radius: 40
         color: "#8A000000"
-        topRightRadius: mealTitle.LayoutMirroring.enabled ? 0 : 40
-        topLeftRadius: mealTitle.LayoutMirroring.enabled ? 40 : 0
     }
 
     Text {
