@@ -58,8 +58,14 @@ INGREDIENTS = sorted({
 })
 
 
+# Drawings shown in place of an emoji character: the greeting's waving hand would otherwise
+# load the system's colour emoji font (megabytes) on the way to the first frame.
+GLYPHS = {"waving-hand": 96}
+
+
 def pictures():
-    names = ["category-" + key + ".png" for key in CATEGORIES]
+    names = ["glyph-" + key + ".png" for key in GLYPHS]
+    names += ["category-" + key + ".png" for key in CATEGORIES]
     names += ["meal-" + key + ".png" for key in MEALS]
     names += ["ingredient-" + key + ".png" for key in INGREDIENTS]
     return names
@@ -142,6 +148,8 @@ def main():
         jobs["meal-" + key] = meal_picture(emoji, dish, beside, light, dark)
     for food in INGREDIENTS:
         jobs["ingredient-" + food] = ingredient_picture(emoji, food)
+    for name, size in GLYPHS.items():
+        jobs["glyph-" + name] = svg(size, size, emoji.place(name, 0, 0, size))
     for name, drawing in jobs.items():
         source = os.path.join(out, name + ".svg")
         with open(source, "w", encoding="utf-8") as f:

@@ -66,9 +66,14 @@ void fillFavorites(const QString &dataDir, int count) {
     MealFields f = dummyMeals().at(i % dummyMeals().size()).fields();
     f.id = QString::number(100000 + i);
     f.timeOfSavingToFavorites = DateTimeMicros::fromMicrosecondsSinceEpoch(1'700'000'000'000'000LL + i * 1'000'000LL);
-    entries.append({f.id, QVariant::fromValue(Meal(std::move(f)))});
+    const QString id = f.id;
+    entries.append({id, QVariant::fromValue(Meal(std::move(f)))});
   }
   storage::blockingWait(box->putAll(entries));
+  if (box->length() != count) {
+    std::fprintf(stderr, "the box holds %lld favourites, not %d\n", static_cast<long long>(box->length()), count);
+    std::exit(2);
+  }
   storage::blockingWait(storage::BoxStore::instance().closeAll());
 }
 

@@ -142,14 +142,15 @@ ApplicationWindow {
         PropertyAction { property: "x"; value: 0 }
     }
 
-    // The category's meals among the built-in ones that pass the diet filters.
-    Component {
-        id: categoryMealsScreen
-        CategoryMealsScreen { availableMeals: Shell.availableMeals }
-    }
-    Component {
-        id: mealDetailScreen
-        MealDetailScreen { }
+    // The meal screens, by address: a type named here would be compiled, with all it uses,
+    // on the way to the first frame. The category meals screen lists the built-in meals that
+    // pass the diet filters, which the shell keeps.
+    readonly property url categoryMealsScreen: "qrc:/Pantrova/MealScreens/screens/CategoryMealsScreen.qml"
+    readonly property url mealDetailScreen: "qrc:/Pantrova/MealScreens/screens/MealDetailScreen.qml"
+    Binding {
+        target: MealCatalog
+        property: "availableMeals"
+        value: Shell.availableMeals
     }
 
     Component {

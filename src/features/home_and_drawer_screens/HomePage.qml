@@ -17,10 +17,12 @@ Item {
     readonly property alias pageView: pageView
     readonly property var storageKeys: ["TabsScreen", "SearchScreen", "FoodScanScreen"]
 
-    // Pages not yet built stand in with an honest notice; their screens plug in here.
+    // Pages not yet built stand in with an honest notice; their screens plug in here. A page
+    // not shown first is named by its address, not by its type: a type named here is compiled,
+    // with everything it uses, on the way to the first frame.
     property list<Component> screenOptions: [
         Component { TabsScreen { onSearch: home._jumpToSearchScreen() } },
-        Component { SearchScreen { } },
+        Component { Loader { source: "qrc:/Pantrova/MealScreens/screens/SearchScreen.qml"; property var frame: null; readonly property var page: item; onFrameChanged: if (item) item.frame = frame; onLoaded: item.frame = frame; function focusField() { if (item) item.focusField() } } },
         Component { NotAvailablePage { title: qsTr("Scan Food"); showBackButton: false } }
     ]
 
@@ -52,7 +54,9 @@ Item {
     // The page shown at `index` (the screen inside its frame), while it is built.
     function pageAt(index) {
         const frame = pageView.itemAtIndex(index)
-        return frame ? frame.page : null
+        const page = frame ? frame.page : null
+        // A page loaded by address sits in a Loader of its own.
+        return page && page.page !== undefined ? page.page : page
     }
 
     // Ctrl+F: back to the home page, on to the search page, the keyboard in its field.

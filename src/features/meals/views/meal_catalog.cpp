@@ -16,6 +16,11 @@ QVariantList MealCatalog::categories() const {
   return list;
 }
 
+void MealCatalog::setAvailableMeals(const QVariantList &meals) {
+  m_availableMeals = meals;
+  Q_EMIT availableMealsChanged();
+}
+
 QVariantList MealCatalog::mealsOfCategory(const QVariantList &meals, const QString &categoryId) const {
   QVariantList shown;
   for (const QVariant &value : meals) {

@@ -16,11 +16,15 @@ class MealCatalog : public QObject {
   QML_SINGLETON
   // Category values (id, title, color, imageUrl), in the order of the categories page.
   Q_PROPERTY(QVariantList categories READ categories CONSTANT)
+  // The built-in meals that pass the diet filters: the shell keeps the list and sets it.
+  Q_PROPERTY(QVariantList availableMeals READ availableMeals WRITE setAvailableMeals NOTIFY availableMealsChanged)
 
 public:
   explicit MealCatalog(QObject *parent = nullptr) : QObject(parent) {}
 
   QVariantList categories() const;
+  QVariantList availableMeals() const { return m_availableMeals; }
+  void setAvailableMeals(const QVariantList &meals);
 
   // The meals of `meals` whose categories contain `categoryId`, in their order.
   Q_INVOKABLE QVariantList mealsOfCategory(const QVariantList &meals, const QString &categoryId) const;
@@ -34,6 +38,12 @@ public:
 
   // Whether texts in the language `code` read right to left.
   Q_INVOKABLE bool isRtlLanguage(const QString &code) const;
+
+Q_SIGNALS:
+  void availableMealsChanged();
+
+private:
+  QVariantList m_availableMeals;
 };
 
 } // namespace pantrova

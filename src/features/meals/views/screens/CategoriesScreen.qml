@@ -11,6 +11,8 @@ MaxExtentGrid {
     rowSpacing: 20
     columnSpacing: 20
     edgePadding: 20
+    // Ten tiles: nothing to find with a scroll bar.
+    scrollBar: false
     model: MealCatalog.categories
 
     delegate: Item {
@@ -27,6 +29,7 @@ MaxExtentGrid {
             title: cell.modelData.title
             color: "#" + ("00000000" + cell.modelData.color.toString(16)).slice(-8)
             imageUrl: cell.modelData.imageUrl
+            showPicture: grid._drawn
             onActiveFocusChanged: if (activeFocus) grid.positionViewAtIndex(cell.index, GridView.Contain)
         }
     }

@@ -11,8 +11,8 @@ Rectangle {
 
     property string routeName
     property var routeArgument
-    // The built-in meals that pass the diet filters; the route table gives the shell's.
-    property var availableMeals: []
+    // The built-in meals that pass the diet filters, as the shell keeps them.
+    property var availableMeals: MealCatalog.availableMeals
 
     readonly property string title: routeArgument && routeArgument.title !== undefined ? String(routeArgument.title) : ""
     readonly property string categoryId: routeArgument && routeArgument.id !== undefined ? String(routeArgument.id) : ""

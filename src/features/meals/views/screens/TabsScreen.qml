@@ -91,14 +91,15 @@ Rectangle {
             visible: screen.currentIndex === 1
             active: screen.currentIndex === 1 || screen._prepareFavorites || item !== null
             asynchronous: screen.currentIndex !== 1
-            sourceComponent: FavoritesScreen {
-                Component.onCompleted: {
-                    const saved = PageStorage.restore("TabsScreen/" + screen.storageKeys[1], null)
-                    if (saved !== null)
-                        Qt.callLater(() => { grid.contentY = saved })
-                }
-                Component.onDestruction: PageStorage.save("TabsScreen/" + screen.storageKeys[1], grid.contentY)
+            // By address: the cards' types are compiled when the page is made, not on the way
+            // to the first frame.
+            source: active ? "qrc:/Pantrova/MealScreens/screens/FavoritesScreen.qml" : ""
+            onLoaded: {
+                const saved = PageStorage.restore("TabsScreen/" + screen.storageKeys[1], null)
+                if (saved !== null)
+                    Qt.callLater(() => { if (item) item.grid.contentY = saved })
             }
+            Component.onDestruction: if (item) PageStorage.save("TabsScreen/" + screen.storageKeys[1], item.grid.contentY)
         }
     }
 }

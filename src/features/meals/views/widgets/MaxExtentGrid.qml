@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Pantrova.MealScreens
 import QtQuick.Controls
 
@@ -40,5 +41,18 @@ GridView {
     cacheBuffer: 400
     reuseItems: false
 
-    ScrollBar.vertical: ScrollBar { }
+    // A scroll bar where the list can be long; made after the first frame, as the style's
+    // scroll bar is compiled when first used.
+    property bool scrollBar: true
+    Loader {
+        active: grid.scrollBar && grid._drawn
+        sourceComponent: ScrollBar { }
+        onLoaded: grid.ScrollBar.vertical = item
+    }
+    property bool _drawn: false
+    Connections {
+        target: grid.Window.window
+        enabled: !grid._drawn
+        function onFrameSwapped() { grid._drawn = true }
+    }
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Material.impl
+import QtQuick.Window
 import Pantrova.Core
 import Pantrova.MealScreens
 
@@ -13,6 +13,10 @@ Item {
     property string title
     property color color: "grey"
     property string imageUrl
+    // False until the page has been drawn: the pictures are decoded after the first frame.
+    property bool showPicture: true
+    // What lies behind the tile, outside its rounded corners.
+    property color backdrop: Theme.canvas
 
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
@@ -26,15 +30,36 @@ Item {
         Navigator.push(Routes.categoryMeals, { "id": categoryId, "title": title })
     }
 
-    RoundedBox {
+    // The gradient from the top-left corner to the bottom-right one: a straight gradient
+    // turned along the diagonal, the corners rounded by a frame in the colour behind the
+    // tile. Plain rectangles: ten tiles are on the way to the first frame.
+    Item {
         anchors.fill: parent
-        gradient: true
-        gradientFrom: Qt.rgba(tile.color.r, tile.color.g, tile.color.b, 0.5)
-        gradientTo: tile.color
-        topLeftRadius: 20
-        topRightRadius: 20
-        bottomLeftRadius: 20
-        bottomRightRadius: 20
+        clip: true
+        Rectangle {
+            id: sweep
+            readonly property real diagonal: Math.sqrt(tile.width * tile.width + tile.height * tile.height)
+            readonly property real half: diagonal / (2 * height)
+            width: tile.width + tile.height
+            height: width
+            anchors.centerIn: parent
+            rotation: Math.atan2(tile.height, tile.width) * 180 / Math.PI - 90
+            gradient: Gradient {
+                GradientStop { position: 0.5 - sweep.half; color: Qt.rgba(tile.color.r, tile.color.g, tile.color.b, 0.5) }
+                GradientStop { position: 0.5 + sweep.half; color: tile.color }
+            }
+        }
+        Rectangle {
+            readonly property real band: 20
+            x: -band
+            y: -band
+            width: parent.width + 2 * band
+            height: parent.height + 2 * band
+            radius: 20 + band
+            color: "transparent"
+            border.width: band
+            border.color: tile.backdrop
+        }
     }
 
     Column {
@@ -44,10 +69,12 @@ Item {
             objectName: "categoryPicture"
             width: parent.width
             height: 100
-            source: tile.imageUrl
+            source: tile.showPicture ? tile.imageUrl : ""
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
-            sourceSize.width: 460
+            // Decoded at the size it covers.
+            sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+            sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
         }
         Text {
             width: parent.width
@@ -59,18 +86,13 @@ Item {
         }
     }
 
-    // Tap feedback, the hover state and the keyboard's place, clipped to the corners.
-    Item {
+    // Tap feedback and the hover state: a light veil within the corners.
+    Rectangle {
         anchors.fill: parent
-        clip: true
-        Ripple {
-            anchors.fill: parent
-            clipRadius: 20
-            pressed: area.pressed
-            anchor: area
-            active: area.pressed || area.containsMouse || tile.activeFocus
-            color: Qt.rgba(1, 1, 1, 0.18)
-        }
+        radius: 20
+        color: "white"
+        opacity: area.pressed ? 0.24 : area.containsMouse || tile.activeFocus ? 0.12 : 0
+        Behavior on opacity { NumberAnimation { duration: 120 } }
     }
     Rectangle {
         anchors.fill: parent

@@ -32,25 +32,54 @@ Rectangle {
     Column {
         id: title
         objectName: "mainAppBarTitle"
-        readonly property real scale_: 1.5 - 0.5 * bar.collapse
-        anchors { left: parent.left; leftMargin: 50; right: parent.right; rightMargin: 56; bottom: parent.bottom; bottomMargin: 50 }
-        Text {
-            objectName: "greeting"
+        // Larger while the bar is open, never taller than the room above the tabs.
+        readonly property real scale_: Math.min(1.5 - 0.5 * bar.collapse,
+                                                Math.max(0.5, (bar.extent - 50 - 4) / Math.max(1, implicitHeight)))
+        anchors { left: parent.left; leftMargin: 50; bottom: parent.bottom; bottomMargin: 50 }
+        width: (bar.width - 50 - 56) / scale_
+        transform: Scale {
+            origin.x: title.LayoutMirroring.enabled ? title.width : 0
+            origin.y: title.height
+            xScale: title.scale_
+            yScale: title.scale_
+        }
+        // The greeting with its waving hand drawn from the app's pictures: as a character it
+        // would make the text load the system's colour emoji font, megabytes, before the
+        // first frame. The text itself (and what a screen reader says) keeps the character.
+        Item {
+            id: greetingRow
             width: parent.width
-            text: qsTr("Hi  👋 ")
-            font.family: Theme.headlineMedium.font.family
-            font.weight: Theme.headlineMedium.font.weight
-            font.pixelSize: Theme.headlineMedium.font.pixelSize * 0.7 * title.scale_
-            color: Theme.headlineMedium.color
-            horizontalAlignment: Text.AlignLeft
-            elide: Text.ElideRight
+            height: greeting.implicitHeight
+            readonly property string text: qsTr("Hi  👋 ")
+            readonly property int hand: text.indexOf("\u{1F44B}")
+            Text {
+                id: greeting
+                objectName: "greeting"
+                anchors.left: parent.left
+                text: greetingRow.hand < 0 ? greetingRow.text : greetingRow.text.substring(0, greetingRow.hand)
+                font.family: Theme.headlineMedium.font.family
+                font.weight: Theme.headlineMedium.font.weight
+                font.pixelSize: Theme.headlineMedium.font.pixelSize * 0.7
+                color: Theme.headlineMedium.color
+                horizontalAlignment: Text.AlignLeft
+                Accessible.name: greetingRow.text
+            }
+            Image {
+                visible: greetingRow.hand >= 0
+                anchors { left: greeting.right; verticalCenter: greeting.verticalCenter }
+                width: greeting.font.pixelSize * 1.1
+                height: width
+                sourceSize.width: 48
+                asynchronous: true
+                source: "qrc:/artwork/glyph-waving-hand.png"
+            }
         }
         Text {
             objectName: "question"
             width: parent.width
             text: qsTr("WHAT DO YOU WANT TO EAT ?").toUpperCase()
             font.family: Theme.titleSmall.font.family
-            font.pixelSize: Theme.titleSmall.font.pixelSize * 0.7 * title.scale_
+            font.pixelSize: Theme.titleSmall.font.pixelSize * 0.7
             color: Theme.titleSmall.color
             horizontalAlignment: Text.AlignLeft
             elide: Text.ElideRight
