@@ -50,8 +50,6 @@ Item {
         layer.enabled: shaded && card._elevation > 0
         layer.effect: ElevationEffect {
             elevation: card._elevation
-            fullWidth: true
-            fullHeight: true
         }
     }
 
