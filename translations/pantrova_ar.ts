@@ -394,6 +394,13 @@
         </message>
     </context>
     <context>
+        <name>FavoritesScreen</name>
+        <message>
+            <source>You Have no Favorites yet - Start Adding Some!</source>
+            <translation>ليس لديك مفضلات بعد - ابدأ بإضافة بعض!</translation>
+        </message>
+    </context>
+    <context>
         <name>HomePage</name>
         <message>
             <source>Meals</source>
@@ -406,6 +413,33 @@
         <message>
             <source>Scan Food</source>
             <translation>مسح الطعام</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainAppBar</name>
+        <message>
+            <source>Hi  👋 </source>
+            <translation>مرحبًا  👋 </translation>
+        </message>
+        <message>
+            <source>WHAT DO YOU WANT TO EAT ?</source>
+            <translation>ما الذي ترغب في تناوله؟</translation>
+        </message>
+        <message>
+            <source>Open navigation menu</source>
+            <translation>فتح قائمة التنقل</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>بحث</translation>
+        </message>
+        <message>
+            <source>CATEGORIES</source>
+            <translation>الفئات</translation>
+        </message>
+        <message>
+            <source>Favorites</source>
+            <translation>المفضلة</translation>
         </message>
     </context>
     <context>
@@ -495,6 +529,44 @@ Download from the Play Store
         </message>
     </context>
     <context>
+        <name>MealDetailScreen</name>
+        <message>
+            <source>INGREDIENTS</source>
+            <translation>المكونات والمقادير</translation>
+        </message>
+        <message>
+            <source>RECIPE</source>
+            <translation>طريقة التحضير</translation>
+        </message>
+    </context>
+    <context>
+        <name>MealToggleFavoriteButton</name>
+        <message>
+            <source>Remove from favorites</source>
+            <translation>إزالة من المفضلات</translation>
+        </message>
+        <message>
+            <source>Save to favorites</source>
+            <translation>حفظ في المفضلات</translation>
+        </message>
+        <message>
+            <source>Confirm Remove?</source>
+            <translation>تأكيد الإزالة؟</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to remove this Meal from Favorites?</source>
+            <translation>هل أنت متأكد أنك تريد إزالة هذا الوجبة من المفضلات؟</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>إزالة</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>إلغاء</translation>
+        </message>
+    </context>
+    <context>
         <name>NotAvailablePage</name>
         <message>
             <source>Back</source>
@@ -542,6 +614,31 @@ Download from the Play Store
         <message>
             <source>Reset to default</source>
             <translation>إعادة إلى الوضع الافتراضي</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchField</name>
+        <message>
+            <source>Search Meals Using AI</source>
+            <translation>بحث عن وجبات باستخدام الذكاء الإصطناعي</translation>
+        </message>
+        <message>
+            <source>Clear</source>
+            <translation>إزالة</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchIcon</name>
+        <message>
+            <source>Search</source>
+            <translation>بحث</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchScreen</name>
+        <message>
+            <source>Open navigation menu</source>
+            <translation>فتح قائمة التنقل</translation>
         </message>
     </context>
     <context>

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import Pantrova.Core
 import Pantrova.Home
 import Pantrova.App
+import Pantrova.MealScreens
 
 // MyApp: the window, its theme and language, the named routes and the home page.
 ApplicationWindow {
@@ -39,8 +40,8 @@ ApplicationWindow {
     // stand in with a notice. The names are the navigator's constants (Routes).
     readonly property var routes: ({
         [Routes.favoriteFoodScan]: notAvailable,
-        [Routes.categoryMeals]: notAvailable,
-        [Routes.mealDetail]: notAvailable,
+        [Routes.categoryMeals]: categoryMealsScreen,
+        [Routes.mealDetail]: mealDetailScreen,
         [Routes.mealsSettings]: mealsSettingsScreen,
         [Routes.generalSettings]: generalSettingsScreen,
         [Routes.foodScanResult]: notAvailable
@@ -100,8 +101,23 @@ ApplicationWindow {
         property Transition popExit
     }
 
+    property bool _transitionsCaptured: false
+    function captureTransitions() {
+        if (_transitionsCaptured)
+            return
+        ordinaryTransitions.pushEnter = stack.pushEnter
+        ordinaryTransitions.pushExit = stack.pushExit
+        ordinaryTransitions.popEnter = stack.popEnter
+        ordinaryTransitions.popExit = stack.popExit
+        _transitionsCaptured = true
+    }
+
     // A slid-in page on top leaves the way it came; anything else the stack's usual way.
     function updatePopTransitions() {
+        // The stack reports its first page before it has completed: the style's own
+        // transitions must be kept before any is replaced, or popping would have none and
+        // leave the page underneath faded out.
+        captureTransitions()
         slidPages = slidPages.filter(page => page && stack.find(p => p === page) !== null)
         const slid = slidPages.indexOf(stack.currentItem) >= 0
         stack.popEnter = slid ? uncover : ordinaryTransitions.popEnter
@@ -124,6 +140,17 @@ ApplicationWindow {
     Transition {
         id: uncover
         PropertyAction { property: "x"; value: 0 }
+    }
+
+    // The meal screens, by address: a type named here would be compiled, with all it uses,
+    // on the way to the first frame. The category meals screen lists the built-in meals that
+    // pass the diet filters, which the shell keeps.
+    readonly property url categoryMealsScreen: "qrc:/Pantrova/MealScreens/screens/CategoryMealsScreen.qml"
+    readonly property url mealDetailScreen: "qrc:/Pantrova/MealScreens/screens/MealDetailScreen.qml"
+    Binding {
+        target: MealCatalog
+        property: "availableMeals"
+        value: Shell.availableMeals
     }
 
     Component {
@@ -166,12 +193,7 @@ ApplicationWindow {
                 event.accepted = true
             }
         }
-        Component.onCompleted: {
-            window.ordinaryTransitions.pushEnter = pushEnter
-            window.ordinaryTransitions.pushExit = pushExit
-            window.ordinaryTransitions.popEnter = popEnter
-            window.ordinaryTransitions.popExit = popExit
-        }
+        Component.onCompleted: window.captureTransitions()
     }
 
     Shortcut {

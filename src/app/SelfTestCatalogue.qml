@@ -19,7 +19,8 @@ QtObject {
     readonly property var routeArguments: ({
         [Routes.categoryMeals]: { "id": "c1", "title": "Italian" },
         // Opened at the AI card, as the way from a search without a key opens it.
-        [Routes.generalSettings]: { "section": "ai" }
+        [Routes.generalSettings]: { "section": "ai" },
+        [Routes.mealDetail]: "m9"
     })
 
     readonly property var components: [
@@ -63,7 +64,11 @@ QtObject {
         { file: "Home/widgets/ModelChoice.qml",
           properties: { label: "Text model (recipes)", stored: "gemini-pro", width: 500 } },
         { file: "Home/widgets/AboutCard.qml", properties: { width: 500 } },
-        { file: "Widgets/MissingApiKeyNotice.qml", properties: { width: 400 } }
+        { file: "Widgets/MissingApiKeyNotice.qml", properties: { width: 400 } },
+        { file: "MealScreens/widgets/meal_item/MealItem.qml",
+          qml: "import Pantrova.MealScreens\nMealItem { width: 600; height: 350; meal: MealCatalog.meal(\"m5\") }" },
+        { file: "MealScreens/screens/FavoritesScreen.qml", properties: { width: 800, height: 600 } },
+        { file: "MealScreens/widgets/search/MealSearchResult.qml", properties: { mealName: "", width: 600, height: 400 } }
     ]
 
     // Files that only ever exist inside another one (which the self-test makes), with it.
@@ -74,6 +79,28 @@ QtObject {
         "Home/HomePage.qml": "App/App.qml",
         "Home/MainDrawer.qml": "Home/HomePage.qml",
         "Home/widgets/PageFrame.qml": "Home/HomePage.qml",
-        "Home/widgets/PageAppBar.qml": "Home/screens/NotAvailablePage.qml"
+        "Home/widgets/PageAppBar.qml": "Home/screens/NotAvailablePage.qml",
+        "MealScreens/screens/TabsScreen.qml": "Home/HomePage.qml",
+        "MealScreens/screens/SearchScreen.qml": "Home/HomePage.qml",
+        "MealScreens/screens/CategoriesScreen.qml": "MealScreens/screens/TabsScreen.qml",
+        "MealScreens/screens/CategoryMealsScreen.qml": "App/App.qml",
+        "MealScreens/screens/MealDetailScreen.qml": "App/App.qml",
+        "MealScreens/widgets/RoundedBox.qml": "MealScreens/widgets/meal_item/MealTitle.qml",
+        "MealScreens/widgets/MaxExtentGrid.qml": "MealScreens/screens/CategoriesScreen.qml",
+        "MealScreens/widgets/PageStorage.qml": "MealScreens/screens/TabsScreen.qml",
+        "MealScreens/widgets/meal_item/MealHero.qml": "MealScreens/screens/MealDetailScreen.qml",
+        "MealScreens/widgets/meal_item/MealImage.qml": "MealScreens/widgets/meal_item/MealItem.qml",
+        "MealScreens/widgets/meal_item/MealPicture.qml": "MealScreens/widgets/meal_item/MealImage.qml",
+        "MealScreens/widgets/meal_item/MealTitle.qml": "MealScreens/widgets/meal_item/MealItem.qml",
+        "MealScreens/widgets/meal_item/MealInfo.qml": "MealScreens/widgets/meal_item/MealItem.qml",
+        "MealScreens/widgets/meal_item/MealToggleFavoriteButton.qml": "MealScreens/widgets/meal_item/MealItem.qml",
+        "MealScreens/widgets/meal_item/MealGrid.qml": "MealScreens/screens/CategoryMealsScreen.qml",
+        "MealScreens/widgets/meal_detail/IngredientItem.qml": "MealScreens/screens/MealDetailScreen.qml",
+        "MealScreens/widgets/meal_detail/RecipeStepItem.qml": "MealScreens/screens/MealDetailScreen.qml",
+        "MealScreens/widgets/search/SearchField.qml": "MealScreens/screens/SearchScreen.qml",
+        "MealScreens/widgets/search/SearchIcon.qml": "MealScreens/screens/SearchScreen.qml",
+        "MealScreens/widgets/taps/CategoryItem.qml": "MealScreens/screens/CategoriesScreen.qml",
+        "MealScreens/widgets/taps/MainAppBar.qml": "MealScreens/screens/TabsScreen.qml",
+        "MealScreens/widgets/taps/PillTab.qml": "MealScreens/widgets/taps/MainAppBar.qml"
     })
 }

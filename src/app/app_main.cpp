@@ -9,6 +9,7 @@
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
 #include "core/ui/navigator.h"
+#include "features/meals/views/picture_cache.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "core/di/state_holder_scope.h"
 #include "l10n/localization.h"
@@ -244,6 +245,7 @@ int runApp(int argc, char *argv[]) {
   std::future<QStringList> latinFonts = std::async(std::launch::async, &Fonts::loadLatin);
   QQmlApplicationEngine engine;
   addAppImportPath(engine);
+  installPictureCache(engine);
 
   // Looking at the app must never touch the user's own data (or wait on its locks).
   std::optional<QTemporaryDir> scratch;

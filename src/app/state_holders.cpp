@@ -5,6 +5,7 @@
 #include "features/home_and_drawer_screens/providers/ai_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
+#include "features/meals/views/providers/favorite_meals.h"
 #include "features/meals/views/providers/search_meals.h"
 
 #include <memory>
@@ -13,9 +14,10 @@ namespace pantrova {
 
 void installStateHolders() {
   auto &scope = StateHolderScope::instance();
-  // FavoritesFoodScan joins first and FavoriteMeals after SearchMeals, with their features.
-  // A holder the registry makes is asked for once, here, at its first lookup.
+  // FavoritesFoodScan joins first, with its feature. A holder the registry makes is asked
+  // for once, here, at its first lookup.
   scope.install<SearchMeals>([] { return sl.get<SearchMeals>(); });
+  scope.install<FavoriteMeals>([] { return std::make_shared<FavoriteMeals>(nullptr); });
   scope.install<GeneralSettings>([] { return std::make_shared<GeneralSettings>(nullptr); });
   scope.install<MealsSettings>([] { return std::make_shared<MealsSettings>(nullptr); });
   // The key and models the AI needs.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Pantrova.Core
 import Pantrova.Home
+import Pantrova.MealScreens
 
 // The three main pages in a page view under the bottom navigation bar, with the drawer
 // beside them on wide windows.
@@ -16,10 +17,12 @@ Item {
     readonly property alias pageView: pageView
     readonly property var storageKeys: ["TabsScreen", "SearchScreen", "FoodScanScreen"]
 
-    // Pages not yet built stand in with an honest notice; their screens plug in here.
+    // Pages not yet built stand in with an honest notice; their screens plug in here. A page
+    // not shown first is named by its address, not by its type: a type named here is compiled,
+    // with everything it uses, on the way to the first frame.
     property list<Component> screenOptions: [
-        Component { NotAvailablePage { title: qsTr("Meals"); showBackButton: false } },
-        Component { NotAvailablePage { title: qsTr("Search"); showBackButton: false } },
+        Component { TabsScreen { onSearch: home._jumpToSearchScreen() } },
+        Component { Loader { source: "qrc:/Pantrova/MealScreens/screens/SearchScreen.qml"; property var frame: null; readonly property var page: item; onFrameChanged: if (item) item.frame = frame; onLoaded: item.frame = frame; function focusField() { if (item) item.focusField() } } },
         Component { NotAvailablePage { title: qsTr("Scan Food"); showBackButton: false } }
     ]
 
@@ -46,6 +49,29 @@ Item {
     function _jumpToPage(index) {
         pageAnimation.stop()
         pageView.positionViewAtIndex(index, ListView.Beginning)
+    }
+
+    // The page shown at `index` (the screen inside its frame), while it is built.
+    function pageAt(index) {
+        const frame = pageView.itemAtIndex(index)
+        const page = frame ? frame.page : null
+        // A page loaded by address sits in a Loader of its own.
+        return page && page.page !== undefined ? page.page : page
+    }
+
+    // Ctrl+F: back to the home page, on to the search page, the keyboard in its field.
+    function openSearch() {
+        while (Navigator.depth > 1)
+            Navigator.pop()
+        _jumpToPage(1)
+        const search = pageAt(1)
+        if (search && search.focusField)
+            search.focusField()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Find]
+        onActivated: home.openSearch()
     }
 
     // The page whose middle is in view; reported as the view moves, so the bar's highlight
@@ -95,12 +121,14 @@ Item {
             delegate: PageFrame {
                 id: frame
                 required property int index
+                readonly property alias page: pageLoader.item
                 width: pageView.width
                 height: pageView.height
                 storageKey: home.storageKeys[index]
                 objectName: "page_" + storageKey
                 drawerEnabled: !home.wide
                 Loader {
+                    id: pageLoader
                     anchors.fill: parent
                     sourceComponent: home.screenOptions[frame.index]
                     onLoaded: if ("frame" in item) item.frame = frame

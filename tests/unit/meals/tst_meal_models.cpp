@@ -142,12 +142,13 @@ private Q_SLOTS:
     QCOMPARE(categories.at(1).title(), QStringLiteral("Quick & Easy"));
     QCOMPARE(categories.at(4).color(), 0xFF69F0AEu);
     QCOMPARE(categories.at(9).id(), QStringLiteral("c10"));
-    // c1, c2, c4, c6 and c7 share a picture; the other five have one each.
+    // Each category has a picture of its own, shipped with the app.
     QSet<QString> pictures;
-    for (const Category &category : categories)
+    for (const Category &category : categories) {
+      QCOMPARE(category.imageUrl(), QStringLiteral("qrc:/artwork/category-%1.png").arg(category.id()));
       pictures.insert(category.imageUrl());
-    QCOMPARE(pictures.size(), 6);
-    QCOMPARE(categories.at(0).imageUrl(), categories.at(6).imageUrl());
+    }
+    QCOMPARE(pictures.size(), 10);
 
     const QList<Meal> &meals = dummyMeals();
     QCOMPARE(meals.size(), 10);
@@ -156,6 +157,10 @@ private Q_SLOTS:
       QCOMPARE(meals.at(i).id(), QStringLiteral("m%1").arg(i + 1));
       QCOMPARE(meals.at(i).language(), QStringLiteral("en"));
       QVERIFY(!meals.at(i).timeOfSavingToFavorites());
+      // Every picture ships with the app; an ingredient without a drawing would name none.
+      QCOMPARE(meals.at(i).imageUrl(), QStringLiteral("qrc:/artwork/meal-m%1.png").arg(i + 1));
+      for (const Ingredient &ingredient : meals.at(i).ingredients())
+        QVERIFY2(!ingredient.imageUrl().endsWith(QLatin1String("ingredient-.png")), qPrintable(ingredient.name()));
     }
     const Meal &salad = meals.at(4);
     QCOMPARE(salad.categories(), (QStringList{QStringLiteral("c2"), QStringLiteral("c5"), QStringLiteral("c10")}));

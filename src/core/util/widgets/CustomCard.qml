@@ -42,11 +42,14 @@ Item {
         radius: card.radius
         color: Theme.surfaceContainerLow
 
-        layer.enabled: card._elevation > 0
+        // The software renderer runs no shaders and would draw nothing for the surface; there
+        // the card has an outline instead of its shadow.
+        readonly property bool shaded: GraphicsInfo.api !== GraphicsInfo.Software
+        border.width: shaded ? 0 : 1
+        border.color: Theme.outlineVariant
+        layer.enabled: shaded && card._elevation > 0
         layer.effect: ElevationEffect {
             elevation: card._elevation
-            fullWidth: true
-            fullHeight: true
         }
     }
 

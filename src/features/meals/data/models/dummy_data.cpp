@@ -1,22 +1,80 @@
 #include "features/meals/data/models/dummy_data.h"
 
+#include <QHash>
+
 namespace pantrova {
 
 namespace {
 
-// Pictures come from Wikimedia Commons by file name, so an address survives a rescaling of
-// the file on the server side.
-QString commonsPicture(const QString &fileName, int width) {
-  return QStringLiteral("https://commons.wikimedia.org/wiki/Special:FilePath/%1?width=%2")
-      .arg(QString(fileName).replace(QLatin1Char(' '), QLatin1Char('_')))
-      .arg(width);
+// The pictures ship with the app (drawn at build time by tools/build_artwork.py from an
+// openly licensed set of food drawings), so browsing the built-in meals needs no network.
+QString artwork(const QString &name) { return QStringLiteral("qrc:/artwork/") + name + QStringLiteral(".png"); }
+
+// The food each ingredient is drawn as; several ingredients share a drawing.
+QString ingredientPicture(const QString &name) {
+  static const QHash<QString, QString> foods{
+      {QStringLiteral("All-Purpose Flour"), QStringLiteral("sheaf-of-rice")},
+      {QStringLiteral("Almonds"), QStringLiteral("peanuts")},
+      {QStringLiteral("Arugula"), QStringLiteral("leafy-green")},
+      {QStringLiteral("Aspargus"), QStringLiteral("seedling")},
+      {QStringLiteral("Baking Powder"), QStringLiteral("jar")},
+      {QStringLiteral("Balsamic Vinegar"), QStringLiteral("bottle-with-popping-cork")},
+      {QStringLiteral("Bread Crumps"), QStringLiteral("bread")},
+      {QStringLiteral("Burger Buns"), QStringLiteral("bagel")},
+      {QStringLiteral("Butter"), QStringLiteral("butter")},
+      {QStringLiteral("Cayenne Pepper"), QStringLiteral("hot-pepper")},
+      {QStringLiteral("Cheese"), QStringLiteral("cheese-wedge")},
+      {QStringLiteral("Cherry Tomatoes"), QStringLiteral("tomato")},
+      {QStringLiteral("Chicken Breast"), QStringLiteral("poultry-leg")},
+      {QStringLiteral("Coconut Milk"), QStringLiteral("coconut")},
+      {QStringLiteral("Cold Milk"), QStringLiteral("glass-of-milk")},
+      {QStringLiteral("Cream"), QStringLiteral("glass-of-milk")},
+      {QStringLiteral("Dark Chocolate"), QStringLiteral("chocolate-bar")},
+      {QStringLiteral("Egg"), QStringLiteral("egg")},
+      {QStringLiteral("Egg Whites"), QStringLiteral("egg")},
+      {QStringLiteral("Egg Yolk"), QStringLiteral("cooking")},
+      {QStringLiteral("Eggs"), QStringLiteral("egg")},
+      {QStringLiteral("Fennel"), QStringLiteral("herb")},
+      {QStringLiteral("Flour"), QStringLiteral("sheaf-of-rice")},
+      {QStringLiteral("Garlic Cloves"), QStringLiteral("garlic")},
+      {QStringLiteral("Gelatine Sheets"), QStringLiteral("jar")},
+      {QStringLiteral("Ginger Slices"), QStringLiteral("ginger-root")},
+      {QStringLiteral("Ground Beef"), QStringLiteral("cut-of-meat")},
+      {QStringLiteral("Ham"), QStringLiteral("bacon")},
+      {QStringLiteral("Ketchup"), QStringLiteral("canned-food")},
+      {QStringLiteral("Lamb's Lettuce"), QStringLiteral("leafy-green")},
+      {QStringLiteral("Melted Butter"), QStringLiteral("butter")},
+      {QStringLiteral("Milk"), QStringLiteral("glass-of-milk")},
+      {QStringLiteral("Mustard"), QStringLiteral("jar")},
+      {QStringLiteral("Olive Oil"), QStringLiteral("olive")},
+      {QStringLiteral("Onion"), QStringLiteral("onion")},
+      {QStringLiteral("Orange Juice"), QStringLiteral("beverage-box")},
+      {QStringLiteral("Orange Peel"), QStringLiteral("tangerine")},
+      {QStringLiteral("Parsley"), QStringLiteral("herb")},
+      {QStringLiteral("Pickeled Cucumber"), QStringLiteral("cucumber")},
+      {QStringLiteral("Pine Nuts"), QStringLiteral("chestnut")},
+      {QStringLiteral("Pineapple"), QStringLiteral("pineapple")},
+      {QStringLiteral("Salt"), QStringLiteral("salt")},
+      {QStringLiteral("Salt & Pepper"), QStringLiteral("salt")},
+      {QStringLiteral("Sliced Lemon"), QStringLiteral("lemon")},
+      {QStringLiteral("Smoked Salmon"), QStringLiteral("fish")},
+      {QStringLiteral("Spaghetti"), QStringLiteral("spaghetti")},
+      {QStringLiteral("Spices"), QStringLiteral("hot-pepper")},
+      {QStringLiteral("Sugar"), QStringLiteral("candy")},
+      {QStringLiteral("Tartar Cream"), QStringLiteral("jar")},
+      {QStringLiteral("Tomato"), QStringLiteral("tomato")},
+      {QStringLiteral("Tomatoes"), QStringLiteral("tomato")},
+      {QStringLiteral("Veal"), QStringLiteral("cut-of-meat")},
+      {QStringLiteral("Vegetable Oil"), QStringLiteral("sunflower")},
+      {QStringLiteral("White Bread"), QStringLiteral("bread")},
+      {QStringLiteral("White Sugar"), QStringLiteral("candy")},
+      {QStringLiteral("Yoghurt"), QStringLiteral("bowl-with-spoon")},
+  };
+  return artwork(QStringLiteral("ingredient-") + foods.value(name));
 }
 
-QString mealPicture(const QString &fileName) { return commonsPicture(fileName, 800); }
-
-// An ingredient's picture is the Commons file named after it.
 Ingredient ingredient(const QString &name, const QString &quantity) {
-  return Ingredient(name, commonsPicture(name + QStringLiteral(".jpg"), 240), quantity);
+  return Ingredient(name, ingredientPicture(name), quantity);
 }
 
 using Ingredients = QList<Ingredient>;
@@ -25,14 +83,14 @@ struct Flags {
   bool glutenFree, lactoseFree, vegan, vegetarian;
 };
 
-Meal sample(QString id, QStringList categories, QString name, QString picture, Ingredients ingredients,
+Meal sample(QString id, QStringList categories, QString name, Ingredients ingredients,
             QStringList instructions, qint64 minutes, QString complexity, QString affordability, Flags flags) {
   MealFields f;
   f.id = std::move(id);
   f.categories = std::move(categories);
   f.language = QStringLiteral("en");
   f.name = std::move(name);
-  f.imageUrl = mealPicture(picture);
+  f.imageUrl = artwork(QStringLiteral("meal-") + f.id);
   f.ingredients = std::move(ingredients);
   f.instructions = std::move(instructions);
   f.durationInMinutes = minutes;
@@ -51,23 +109,17 @@ constexpr bool no = false;
 } // namespace
 
 const QList<Category> &availableCategories() {
-  static const QString shared = mealPicture(QStringLiteral("Good Food Display - NCI Visuals Online.jpg"));
   static const QList<Category> categories{
-      {QStringLiteral("c1"), QStringLiteral("Italian"), 0xFF9C27B0, shared},
-      {QStringLiteral("c2"), QStringLiteral("Quick & Easy"), 0xFFF44336, shared},
-      {QStringLiteral("c3"), QStringLiteral("Hamburgers"), 0xFFFF9800,
-       mealPicture(QStringLiteral("NCI Visuals Food Hamburger.jpg"))},
-      {QStringLiteral("c4"), QStringLiteral("German"), 0xFFFFC107, shared},
-      {QStringLiteral("c5"), QStringLiteral("Light & Lovely"), 0xFF69F0AE,
-       mealPicture(QStringLiteral("Salad platter.jpg"))},
-      {QStringLiteral("c6"), QStringLiteral("Sweet"), 0xFFE91E63, shared},
-      {QStringLiteral("c7"), QStringLiteral("Breakfast"), 0xFF03A9F4, shared},
-      {QStringLiteral("c8"), QStringLiteral("Asian"), 0xFF8BC34A,
-       mealPicture(QStringLiteral("Chicken curry Bangladesh.jpg"))},
-      {QStringLiteral("c9"), QStringLiteral("French"), 0xFF2196F3,
-       mealPicture(QStringLiteral("Croissant, cross section.jpg"))},
-      {QStringLiteral("c10"), QStringLiteral("Summer"), 0xFF009688,
-       mealPicture(QStringLiteral("Fruit salad.jpg"))},
+      {QStringLiteral("c1"), QStringLiteral("Italian"), 0xFF9C27B0, artwork(QStringLiteral("category-c1"))},
+      {QStringLiteral("c2"), QStringLiteral("Quick & Easy"), 0xFFF44336, artwork(QStringLiteral("category-c2"))},
+      {QStringLiteral("c3"), QStringLiteral("Hamburgers"), 0xFFFF9800, artwork(QStringLiteral("category-c3"))},
+      {QStringLiteral("c4"), QStringLiteral("German"), 0xFFFFC107, artwork(QStringLiteral("category-c4"))},
+      {QStringLiteral("c5"), QStringLiteral("Light & Lovely"), 0xFF69F0AE, artwork(QStringLiteral("category-c5"))},
+      {QStringLiteral("c6"), QStringLiteral("Sweet"), 0xFFE91E63, artwork(QStringLiteral("category-c6"))},
+      {QStringLiteral("c7"), QStringLiteral("Breakfast"), 0xFF03A9F4, artwork(QStringLiteral("category-c7"))},
+      {QStringLiteral("c8"), QStringLiteral("Asian"), 0xFF8BC34A, artwork(QStringLiteral("category-c8"))},
+      {QStringLiteral("c9"), QStringLiteral("French"), 0xFF2196F3, artwork(QStringLiteral("category-c9"))},
+      {QStringLiteral("c10"), QStringLiteral("Summer"), 0xFF009688, artwork(QStringLiteral("category-c10"))},
   };
   return categories;
 }
@@ -75,7 +127,7 @@ const QList<Category> &availableCategories() {
 const QList<Meal> &dummyMeals() {
   static const QList<Meal> meals{
       sample(QStringLiteral("m1"), {QStringLiteral("c1"), QStringLiteral("c2")},
-             QStringLiteral("Spaghetti with Tomato Sauce"), QStringLiteral("Spaghetti al pomodoro.jpg"),
+             QStringLiteral("Spaghetti with Tomato Sauce"),
              {ingredient(QStringLiteral("Tomatoes"), QStringLiteral("4 pcs.")),
               ingredient(QStringLiteral("Olive Oil"), QStringLiteral("1 tbsp.")),
               ingredient(QStringLiteral("Onion"), QStringLiteral("1 pc.")),
@@ -91,7 +143,6 @@ const QList<Meal> &dummyMeals() {
               QStringLiteral("Feel free to add some cheese on top of the finished dish.")},
              20, QStringLiteral("Simple"), QStringLiteral("Affordable"), {no, yes, yes, yes}),
       sample(QStringLiteral("m2"), {QStringLiteral("c2")}, QStringLiteral("Toast Hawaii"),
-             QStringLiteral("Toast Hawaii.jpg"),
              {ingredient(QStringLiteral("White Bread"), QStringLiteral("1 Slice")),
               ingredient(QStringLiteral("Ham"), QStringLiteral("1 slice")),
               ingredient(QStringLiteral("Pineapple"), QStringLiteral("1 Slice")),
@@ -102,7 +153,7 @@ const QList<Meal> &dummyMeals() {
               QStringLiteral("Bake the toast for round about 10 minutes in the oven at 200°C")},
              10, QStringLiteral("Simple"), QStringLiteral("Affordable"), {no, no, no, no}),
       sample(QStringLiteral("m3"), {QStringLiteral("c2"), QStringLiteral("c3")},
-             QStringLiteral("Classic Hamburger"), QStringLiteral("Hamburger (black bg).jpg"),
+             QStringLiteral("Classic Hamburger"),
              {ingredient(QStringLiteral("Ground Beef"), QStringLiteral("300 g.")),
               ingredient(QStringLiteral("Tomato"), QStringLiteral("1 Slice")),
               ingredient(QStringLiteral("Pickeled Cucumber"), QStringLiteral("2-3 Slices")),
@@ -115,7 +166,6 @@ const QList<Meal> &dummyMeals() {
               QStringLiteral("Serve burger with tomato, cucumber and onion")},
              45, QStringLiteral("Simple"), QStringLiteral("Pricey"), {no, yes, no, no}),
       sample(QStringLiteral("m4"), {QStringLiteral("c4")}, QStringLiteral("Wiener Schnitzel"),
-             QStringLiteral("Wiener-Schnitzel02.jpg"),
              {ingredient(QStringLiteral("Veal"), QStringLiteral("8 Cutlets")),
               ingredient(QStringLiteral("Eggs"), QStringLiteral("4 pcs.")),
               ingredient(QStringLiteral("Bread Crumps"), QStringLiteral("200 g.")),
@@ -135,7 +185,7 @@ const QList<Meal> &dummyMeals() {
               QStringLiteral("Place the schnitzels on awarmed plate and serve garnishedwith parsley and slices of lemon.")},
              60, QStringLiteral("Challenging"), QStringLiteral("Luxurious"), {no, no, no, no}),
       sample(QStringLiteral("m5"), {QStringLiteral("c2"), QStringLiteral("c5"), QStringLiteral("c10")},
-             QStringLiteral("Salad with Smoked Salmon"), QStringLiteral("Smoked salmon salad.jpg"),
+             QStringLiteral("Salad with Smoked Salmon"),
              {ingredient(QStringLiteral("Arugula"), QStringLiteral("100 g.")),
               ingredient(QStringLiteral("Lamb's Lettuce"), QStringLiteral("100 g.")),
               ingredient(QStringLiteral("Parsley"), QStringLiteral("100 g.")),
@@ -150,7 +200,7 @@ const QList<Meal> &dummyMeals() {
               QStringLiteral("Prepare the salad"), QStringLiteral("Add salmon cubes and dressing")},
              15, QStringLiteral("Simple"), QStringLiteral("Luxurious"), {yes, yes, no, yes}),
       sample(QStringLiteral("m6"), {QStringLiteral("c6"), QStringLiteral("c10")},
-             QStringLiteral("Delicious Orange Mousse"), QStringLiteral("Orange mousse.jpg"),
+             QStringLiteral("Delicious Orange Mousse"),
              {ingredient(QStringLiteral("Gelatine Sheets"), QStringLiteral("4 Sheets")),
               ingredient(QStringLiteral("Orange Juice"), QStringLiteral("150 ml.")),
               ingredient(QStringLiteral("Sugar"), QStringLiteral("80 g.")),
@@ -165,7 +215,6 @@ const QList<Meal> &dummyMeals() {
               QStringLiteral("Cool down again for at least 4 hours"), QStringLiteral("Serve with orange peel")},
              240, QStringLiteral("Hard"), QStringLiteral("Affordable"), {yes, no, no, yes}),
       sample(QStringLiteral("m7"), {QStringLiteral("c7")}, QStringLiteral("Pancakes"),
-             QStringLiteral("Pancakes with syrup.jpg"),
              {ingredient(QStringLiteral("All-Purpose Flour"), QStringLiteral("1 1/2 Cups")),
               ingredient(QStringLiteral("Baking Powder"), QStringLiteral("3 1/2 tsp.")),
               ingredient(QStringLiteral("Salt"), QStringLiteral("1 tsp.")),
@@ -180,7 +229,6 @@ const QList<Meal> &dummyMeals() {
                              "pancake. Brown on both sides and serve hot.")},
              20, QStringLiteral("Simple"), QStringLiteral("Affordable"), {yes, no, no, yes}),
       sample(QStringLiteral("m8"), {QStringLiteral("c8")}, QStringLiteral("Creamy Indian Chicken Curry"),
-             QStringLiteral("Chicken curry Bangladesh.jpg"),
              {ingredient(QStringLiteral("Chicken Breast"), QStringLiteral("4 pcs.")),
               ingredient(QStringLiteral("Onion"), QStringLiteral("1 pc.")),
               ingredient(QStringLiteral("Garlic Cloves"), QStringLiteral("2 pcs.")),
@@ -195,7 +243,6 @@ const QList<Meal> &dummyMeals() {
               QStringLiteral("Add coconut milk"), QStringLiteral("Serve with rice")},
              35, QStringLiteral("Challenging"), QStringLiteral("Pricey"), {yes, yes, no, no}),
       sample(QStringLiteral("m9"), {QStringLiteral("c9")}, QStringLiteral("Chocolate Souffle"),
-             QStringLiteral("Chocolate souffle.jpg"),
              {ingredient(QStringLiteral("Melted Butter"), QStringLiteral("1 tsp.")),
               ingredient(QStringLiteral("White Sugar"), QStringLiteral("2 tbsp.")),
               ingredient(QStringLiteral("Dark Chocolate"), QStringLiteral("2 oz.")),
@@ -237,7 +284,7 @@ const QList<Meal> &dummyMeals() {
                              "rims, 12 to 15 minutes.")},
              45, QStringLiteral("Hard"), QStringLiteral("Affordable"), {yes, no, no, yes}),
       sample(QStringLiteral("m10"), {QStringLiteral("c2"), QStringLiteral("c5"), QStringLiteral("c10")},
-             QStringLiteral("Asparagus Salad with Cherry Tomatoes"), QStringLiteral("Asparagus salad.jpg"),
+             QStringLiteral("Asparagus Salad with Cherry Tomatoes"),
              {ingredient(QStringLiteral("Aspargus"), QStringLiteral("200 g.")),
               ingredient(QStringLiteral("Pine Nuts"), QStringLiteral("30 g.")),
               ingredient(QStringLiteral("Cherry Tomatoes"), QStringLiteral("300 g.")),

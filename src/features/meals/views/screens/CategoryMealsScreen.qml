@@ -1,0 +1,63 @@
+import QtQuick
+import Pantrova.Core
+import Pantrova.Widgets
+import Pantrova.MealScreens
+
+// The built-in meals of one category that pass the diet filters, as cards. The route's
+// argument names the category: {"id", "title"}.
+Rectangle {
+    id: screen
+    objectName: "categoryMealsScreen"
+
+    property string routeName
+    property var routeArgument
+    // The built-in meals that pass the diet filters, as the shell keeps them.
+    property var availableMeals: MealCatalog.availableMeals
+
+    readonly property string title: routeArgument && routeArgument.title !== undefined ? String(routeArgument.title) : ""
+    readonly property string categoryId: routeArgument && routeArgument.id !== undefined ? String(routeArgument.id) : ""
+    readonly property var displayedMeals: MealCatalog.mealsOfCategory(availableMeals, categoryId)
+
+    color: Theme.canvas
+
+    Rectangle {
+        id: appBar
+        objectName: "categoryMealsAppBar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        height: 64
+        z: 1
+        color: Theme.canvas
+        // Elevation 3: a shadow under the bar.
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; top: parent.bottom }
+            height: 4
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, Theme.dark ? 0.4 : 0.14) }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+        CustomBackButton {
+            id: back
+            anchors { left: parent.left; leftMargin: 4; verticalCenter: parent.verticalCenter }
+            withBackground: false
+        }
+        Text {
+            objectName: "categoryMealsTitle"
+            anchors { left: back.right; leftMargin: 8; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
+            text: "These Are Some " + screen.title + " Recepies"
+            font.family: Theme.titleSmall.font.family
+            font.pixelSize: Theme.titleSmall.font.pixelSize * 0.8
+            color: Theme.titleSmall.color
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+    }
+
+    MealGrid {
+        id: grid
+        objectName: "categoryMealsGrid"
+        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+        model: screen.displayedMeals
+        focus: true
+    }
+}

@@ -1,0 +1,464 @@
+import QtQuick
+import QtTest
+import Pantrova.Core
+import Pantrova.Home
+import Pantrova.App
+import Pantrova.Builders
+import Pantrova.Meals
+import Pantrova.MealScreens
+import Pantrova.Testing
+
+// The meal screens in the real window, used with the mouse and the keyboard.
+TestCase {
+    id: testCase
+    name: "MealScreens"
+    when: windowShown
+
+    Component {
+        id: appComponent
+        App {}
+    }
+
+    function openApp(width, arabic) {
+        GeneralSettings.setLanguage(arabic === true)
+        const app = createTemporaryObject(appComponent, null, { width: width || 1001, height: 800 })
+        verify(app !== null)
+        waitForRendering(app.contentItem)
+        return app
+    }
+
+    // Walks visual children too: views parent their delegates only visually.
+    function findItem(root, name) {
+        if (!root)
+            return null
+        if (root.objectName === name)
+            return root
+        const kids = root.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = findItem(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function findAll(root, predicate, into) {
+        const found = into || []
+        if (!root)
+            return found
+        if (predicate(root))
+            found.push(root)
+        const kids = root.children || []
+        for (let i = 0; i < kids.length; ++i)
+            findAll(kids[i], predicate, found)
+        return found
+    }
+
+    function topScreen(app) {
+        return app.stack.currentItem
+    }
+
+    function push(app, route, argument) {
+        Navigator.push(route, argument)
+        tryCompare(Navigator, "currentRoute", route)
+        const screen = topScreen(app)
+        tryCompare(app.stack, "busy", false)
+        waitForRendering(screen)
+        return screen
+    }
+
+    function mealIds(meals) {
+        const ids = []
+        for (let i = 0; i < meals.length; ++i)
+            ids.push(meals[i].id)
+        return ids
+    }
+
+    function removeAllFavorites() {
+        // The list is read again at each access and shrinks with each removal: take the ids.
+        const ids = mealIds(FavoriteMeals.favoriteMeals)
+        for (const id of ids)
+            FavoriteMeals.toggleFavorite(MealCatalog.meal(id))
+        tryCompare(FavoriteMeals, "count", 0)
+    }
+
+    function cleanup() {
+        while (Navigator.depth > 1)
+            Navigator.pop()
+        removeAllFavorites()
+        MealsSettings.resetMealsSettings()
+        Shell._setFilters()
+        GeneralSettings.resetGeneralSettings()
+        Fakes.reset()
+    }
+
+    // ---- categories and their meals ----------------------------------------------
+
+    function test_categoryMeals_data() {
+        return [
+            { tag: "Quick & Easy without filters", category: "categoryItem_c2", vegan: false,
+              meals: ["m1", "m2", "m3", "m5", "m10"],
+              names: ["Spaghetti with Tomato Sauce", "Toast Hawaii", "Classic Hamburger", "Salad with Smoked Salmon",
+                      "Asparagus Salad with Cherry Tomatoes"] },
+            { tag: "Quick & Easy, vegan", category: "categoryItem_c2", vegan: true, meals: ["m1", "m10"] },
+            { tag: "German, vegan: an empty page", category: "categoryItem_c4", vegan: true, meals: [] },
+            { tag: "Light & Lovely has m5", category: "categoryItem_c5", vegan: false, meals: ["m5", "m10"] },
+            { tag: "Summer has m5", category: "categoryItem_c10", vegan: false, meals: ["m5", "m6", "m10"] }
+        ]
+    }
+
+    function test_categoryMeals(data) {
+        MealsSettings.isVegan = data.vegan
+        Shell._setFilters()
+        const app = openApp(1001)
+        const categories = find(app, "categoriesScreen")
+        const ids = MealCatalog.categories.map(c => "categoryItem_" + c.id)
+        categories.positionViewAtIndex(ids.indexOf(data.category), GridView.Contain)
+        waitForRendering(categories)
+        const tile = find(app, data.category)
+        verify(tile !== null, "the tile is shown")
+        mouseClick(tile)
+        tryCompare(Navigator, "currentRoute", "/category-meals")
+        const screen = topScreen(app)
+        tryCompare(app.stack, "busy", false)
+        compare(mealIds(screen.displayedMeals), data.meals)
+        const grid = findItem(screen, "categoryMealsGrid")
+        compare(grid.count, data.meals.length)
+        verify(findItem(screen, "categoryMealsAppBar").visible)
+        if (data.names) {
+            waitForRendering(grid)
+            for (let i = 0; i < data.names.length; ++i) {
+                grid.positionViewAtIndex(i, GridView.Contain)
+                const card = findItem(grid, "mealItem_" + data.meals[i])
+                verify(card !== null)
+                compare(findItem(card, "mealTitleText").text, data.names[i])
+            }
+        }
+    }
+
+    function find(app, name) {
+        return findItem(app.contentItem, name)
+    }
+
+    function test_cardTexts_data() {
+        return [
+            { tag: "English", arabic: false, minutes: "240 minutes", corner: "right" },
+            { tag: "Arabic", arabic: true, minutes: "240 دقيقة", corner: "left" }
+        ]
+    }
+
+    function test_cardTexts(data) {
+        const app = openApp(1001, data.arabic)
+        const sweet = push(app, "/category-meals", { "id": "c6", "title": "Sweet" })
+        const card = findItem(sweet, "mealItem_m6")
+        verify(card !== null)
+        compare(findItem(card, "mealInfoDuration").text, data.minutes)
+        // The title box rounds its top end corner only: the clip shows only the corner of its
+        // rounded backing that lies on the box's own corner.
+        const title = findItem(card, "mealTitleText").parent
+        const box = title.children[0]
+        compare(box.radius, 40)
+        verify(title.clip)
+        compare(box.y, 0)
+        compare(box.y + box.height > title.height, true, "bottom corners clipped")
+        if (data.corner === "left") {
+            compare(box.x, 0)
+            verify(box.x + box.width > title.width)
+        } else {
+            compare(box.x + box.width, title.width)
+            verify(box.x < 0)
+        }
+        // The title sits at the start: the left in English, the right in Arabic.
+        const titleX = title.mapToItem(card, 0, 0).x
+        if (data.arabic)
+            verify(titleX + title.width > card.width - 30)
+        else
+            verify(titleX < 30)
+        Navigator.pop()
+        const lovely = push(app, "/category-meals", { "id": "c5", "title": "Light & Lovely" })
+        compare(findItem(lovely, "categoryMealsTitle").text, "These Are Some Light & Lovely Recepies")
+    }
+
+    // ---- meal detail ----------------------------------------------------------------
+
+    readonly property var arabicMeal: ({
+        id: "604305941", language: "ar", name: "كشري مصري", imageUrl: "not an address",
+        ingredients: [{ name: "عدس بني", imageUrl: "qrc:/artwork/ingredient-tomato.png", quantity: "1 كوب" },
+                      { name: "أرز", imageUrl: "no picture", quantity: "1 كوب" }],
+        instructions: ["اسلق العدس حتى ينضج.", "قدّم الكشري ساخنًا."],
+        durationInMinutes: 60, complexity: "متوسط", affordability: "بسعر معقول"
+    })
+
+    function test_detailDirection_data() {
+        return [
+            { tag: "Arabic meal, English interface", arabic: false, meal: arabicMeal, bodyRtl: true,
+              ingredients: "INGREDIENTS", recipe: "RECIPE", backOnLeft: true },
+            { tag: "English meal, Arabic interface", arabic: true, meal: "m1", bodyRtl: false,
+              ingredients: "المكونات والمقادير", recipe: "طريقة التحضير", backOnLeft: false }
+        ]
+    }
+
+    function test_detailDirection(data) {
+        const app = openApp(1001, data.arabic)
+        const screen = push(app, "/meal-detail", data.meal)
+        const body = findItem(screen, "mealDetailBody")
+        compare(body.LayoutMirroring.enabled, data.bodyRtl)
+        compare(findItem(screen, "ingredientsHeading").text, data.ingredients)
+        compare(findItem(screen, "recipeHeading").text, data.recipe)
+        const back = findItem(screen, "mealDetailBack")
+        const backX = back.mapToItem(null, 0, 0).x
+        verify(data.backOnLeft ? backX < 100 : backX > app.width - 100, "back button at x " + backX)
+        // The name and the first ingredient start on the meal's side.
+        const name = findItem(screen, "mealDetailName")
+        const list = findItem(screen, "ingredientsList")
+        const first = list.itemAtIndex(0)
+        const firstX = first.mapToItem(null, 0, 0).x
+        verify(data.bodyRtl ? firstX > app.width / 2 : firstX < app.width / 2)
+        compare(name.effectiveHorizontalAlignment, data.bodyRtl ? Text.AlignRight : Text.AlignLeft)
+        // Ingredient pictures face the reading direction.
+        compare(findItem(first, "ingredientPicture").mirrored, data.bodyRtl)
+    }
+
+    function test_placeholdersForPicturesThatCannotLoad() {
+        const app = openApp(1001)
+        const screen = push(app, "/meal-detail", arabicMeal)
+        const header = findItem(screen, "mealDetailPicture")
+        tryVerify(() => header.failed)
+        verify(findItem(header, "placeholder").visible)
+        const list = findItem(screen, "ingredientsList")
+        const withPicture = findItem(list.itemAtIndex(0), "ingredientPicture")
+        tryVerify(() => withPicture.ready)
+        const without = findItem(list.itemAtIndex(1), "ingredientPicture")
+        tryVerify(() => without.failed)
+    }
+
+    // Every built-in picture ships with the app.
+    function test_builtInPicturesLoad() {
+        const app = openApp(1001)
+        const screen = push(app, "/meal-detail", "m9")
+        const header = findItem(screen, "mealDetailPicture")
+        tryVerify(() => header.ready, 3000, "meal picture")
+        const list = findItem(screen, "ingredientsList")
+        for (let i = 0; i < list.count; ++i) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            const picture = findItem(list.itemAtIndex(i), "ingredientPicture")
+            tryVerify(() => picture.ready, 3000, "ingredient " + i)
+        }
+        const categories = MealCatalog.categories
+        for (let c = 0; c < categories.length; ++c)
+            verify(find(app, "categoryItem_" + categories[c].id) !== null)
+    }
+
+    function test_seventeenSteps() {
+        const app = openApp(1001)
+        const screen = push(app, "/meal-detail", "m9")
+        const steps = findItem(screen, "recipeSteps")
+        compare(steps.count, 17)
+        compare(steps.height, 300)
+        compare(findItem(steps.itemAtIndex(0), "recipeStepNumber").text, "# 1")
+        steps.positionViewAtEnd()
+        tryVerify(() => steps.itemAtIndex(16) !== null)
+        compare(findItem(steps.itemAtIndex(16), "recipeStepNumber").text, "# 17")
+    }
+
+    // ---- favourites ---------------------------------------------------------------------
+
+    function heartOf(root, id) {
+        const card = findItem(root, "mealItem_" + id)
+        return card ? findItem(card, "favoriteButton") : null
+    }
+
+    function openFavorites(app) {
+        Navigator.pop()
+        tryCompare(Navigator, "depth", 1)
+        tryCompare(app.homePage, "opacity", 1)
+        mouseClick(find(app, "tab_1"))
+        tryVerify(() => find(app, "favoritesGrid") !== null && find(app, "favoritesGrid").visible)
+        const grid = find(app, "favoritesGrid")
+        waitForRendering(grid)
+        return grid
+    }
+
+    function askedTitle() {
+        tryVerify(() => Builders.lastDialog !== null && Builders.lastDialog.opened)
+        return Builders.lastDialog.title
+    }
+
+    function waitForDialogToClose() {
+        tryVerify(() => Builders.lastDialog === null || !Builders.lastDialog.visible)
+    }
+
+    function test_favoritesNewestFirstAndRemoveAsks() {
+        const app = openApp(1001)
+        mouseClick(find(app, "tab_1"))
+        tryVerify(() => find(app, "noFavoritesText") !== null && find(app, "noFavoritesText").visible)
+        compare(find(app, "noFavoritesText").text, "You Have no Favorites yet - Start Adding Some!")
+        mouseClick(find(app, "tab_0"))
+
+        let list = push(app, "/category-meals", { "id": "c2", "title": "Quick & Easy" })
+        mouseClick(heartOf(list, "m1"))              // A
+        tryCompare(FavoriteMeals, "count", 1)
+        mouseClick(heartOf(list, "m2"))              // B
+        tryCompare(FavoriteMeals, "count", 2)
+        compare(mealIds(FavoriteMeals.favoriteMeals), ["m2", "m1"])
+        verify(heartOf(list, "m1").isFavorite)
+
+        let grid = openFavorites(app)
+        compare(grid.count, 2)
+        compare(grid.itemAtIndex(0).children[0].meal.id, "m2")
+
+        // Cancel, then a click outside the dialog: the favourite stays.
+        const heart = heartOf(grid, "m1")
+        mouseClick(heart)
+        compare(askedTitle(), "Confirm Remove?")
+        mouseClick(findChild(Builders.lastDialog, "cancelRemove"))
+        waitForDialogToClose()
+        verify(FavoriteMeals.isMealFavorite("m1"))
+        mouseClick(heart)
+        askedTitle()
+        mouseClick(app.contentItem, 5, 5)
+        waitForDialogToClose()
+        verify(FavoriteMeals.isMealFavorite("m1"))
+
+        // Remove: gone, and every heart of that meal is empty again.
+        mouseClick(heart)
+        askedTitle()
+        mouseClick(findChild(Builders.lastDialog, "confirmRemove"))
+        waitForDialogToClose()
+        tryCompare(FavoriteMeals, "count", 1)
+        tryCompare(grid, "count", 1)
+
+        list = push(app, "/category-meals", { "id": "c2", "title": "Quick & Easy" })
+        verify(!heartOf(list, "m1").isFavorite)
+        verify(findItem(heartOf(list, "m1"), "favoriteIcon").visible)
+        // Saved again, A comes first.
+        mouseClick(heartOf(list, "m1"))
+        tryCompare(FavoriteMeals, "count", 2)
+        compare(mealIds(FavoriteMeals.favoriteMeals), ["m1", "m2"])
+        grid = openFavorites(app)
+        tryCompare(grid, "count", 2)
+        compare(grid.itemAtIndex(0).children[0].meal.id, "m1")
+    }
+
+    // ---- search ---------------------------------------------------------------------------
+
+    function openSearch(app) {
+        keySequence(StandardKey.Find)
+        tryCompare(app.homePage, "currentPageIndex", 1)
+        const screen = app.homePage.pageAt(1)
+        verify(screen !== null)
+        tryVerify(() => screen.field.activeFocus)
+        return screen
+    }
+
+    function submit(screen, text) {
+        screen.field.text = ""
+        screen.field.forceActiveFocus()
+        keyClicksText(text)
+        keyClick(Qt.Key_Return)
+    }
+
+    function keyClicksText(text) {
+        for (const letter of text)
+            keyClick(letter)
+    }
+
+    function test_search() {
+        const app = openApp(1001)
+        let screen = openSearch(app)
+        verify(findItem(screen, "searchInvitation").visible)
+
+        // Only spaces: nothing is sent and the field keeps the keyboard.
+        submit(screen, "   ")
+        verify(screen.field.activeFocus)
+        compare(screen.mealName, null)
+
+        // Outer spaces go.
+        submit(screen, "  Koshari  ")
+        const result = findItem(screen, "mealSearchResult")
+        tryVerify(() => findItem(screen, "mealSearchResult") !== null)
+        const card = () => findItem(findItem(screen, "mealSearchResult"), "mealItem_" + (findItem(screen, "mealSearchResult").meal || { id: "" }).id)
+        tryVerify(() => findItem(screen, "mealSearchResult").outcome.done, 5000)
+        compare(Fakes.dishesAsked(), ["Koshari"])
+        // The Arabic recipe reads right to left in the English interface.
+        verify(findItem(screen, "searchResultList").LayoutMirroring.enabled)
+        verify(card() !== null)
+
+        // The same name in another case, or with spaces, is not asked again.
+        submit(screen, "KOSHARI")
+        submit(screen, " koshari ")
+        compare(Fakes.dishesAsked(), ["Koshari"])
+
+        // After a failure the same name is not retried; another name is.
+        Fakes.answerWithStatus(500)
+        submit(screen, "Pizza")
+        tryVerify(() => findItem(screen, "mealSearchResult").outcome.failed, 5000)
+        compare(findItem(screen, "searchError").text, "Something went wrong, please try again later.")
+        submit(screen, "pizza")
+        compare(Fakes.dishesAsked(), ["Koshari", "Pizza"])
+        Fakes.reset()
+        submit(screen, "Falafel")
+        tryVerify(() => findItem(screen, "mealSearchResult").outcome.done, 5000)
+        compare(Fakes.dishesAsked(), ["Falafel"])
+
+        // The search button searches the text as it stands.
+        screen.field.text = "  Ful  "
+        mouseClick(findItem(screen, "searchIcon"))
+        tryVerify(() => Fakes.dishesAsked().length === 2)
+        compare(Fakes.dishesAsked()[1], "  Ful  ")
+
+        // Arabic turns the field round; clearing it restores the interface's direction.
+        submit(screen, "")
+        // (Qt's test keys are ASCII only; the letter arrives as typed text would.)
+        screen.field.insert(0, "ف")
+        verify(screen.field.LayoutMirroring.enabled)
+        mouseClick(findItem(screen, "searchClearButton"))
+        compare(screen.field.text, "")
+        verify(!screen.field.LayoutMirroring.enabled)
+        verify(!findItem(screen, "searchClearButton").visible)
+
+        // Going to the tabs page and back forgets everything.
+        mouseClick(find(app, "navItem_0"))
+        tryCompare(app.homePage, "currentPageIndex", 0)
+        mouseClick(find(app, "navItem_1"))
+        tryCompare(app.homePage, "currentPageIndex", 1)
+        tryVerify(() => app.homePage.pageAt(1) !== null && app.homePage.pageAt(1) !== screen)
+        screen = app.homePage.pageAt(1)
+        compare(screen.field.text, "")
+        compare(screen.mealName, null)
+        verify(findItem(screen, "searchInvitation").visible)
+        tryVerify(() => screen.field.activeFocus, 2000, "focused again after 400 ms")
+    }
+
+    // Esc goes back from a pushed screen; a click outside the field takes its focus.
+    function test_keyboardHabits() {
+        const app = openApp(1001)
+        const screen = push(app, "/meal-detail", "m1")
+        mouseClick(findItem(screen, "favoriteButton"))
+        tryVerify(() => FavoriteMeals.isMealFavorite("m1"))
+        keyClick(Qt.Key_Escape)
+        tryCompare(Navigator, "depth", 1)
+        // The home page is back in full view.
+        tryCompare(app.stack, "busy", false)
+        tryCompare(app.homePage, "opacity", 1)
+        compare(app.homePage.x, 0)
+        compare(app.homePage.y, 0)
+        verify(app.homePage.visible)
+
+        const search = openSearch(app)
+        mouseClick(search, search.width / 2, search.height - 20)
+        verify(!search.field.activeFocus)
+
+        // Tab reaches the category tiles, Space opens one.
+        mouseClick(find(app, "navItem_0"))
+        tryCompare(app.homePage, "currentPageIndex", 0)
+        const tile = find(app, "categoryItem_c1")
+        tile.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(find(app, "categoryItem_c2").activeFocus)
+        keyClick(Qt.Key_Space)
+        tryCompare(Navigator, "currentRoute", "/category-meals")
+        compare(topScreen(app).categoryId, "c2")
+        compare(find(app, "categoryItem_c2").Accessible.name, "Quick & Easy")
+    }
+}
