@@ -4,9 +4,12 @@
 # link the plugins listed here and import them with src/app/qml_plugins.h.
 set_property(GLOBAL PROPERTY PANTROVA_QML_PLUGINS "")
 
-# pantrova_qml_module(<target> URI <uri> [SOURCES ...] [QML_FILES ...] [RESOURCES ...] [LIBS ...])
+# pantrova_qml_module(<target> URI <uri> [NO_GUI] [SOURCES ...] [QML_FILES ...] [RESOURCES ...]
+#                     [LIBS ...])
+# NO_GUI: the module's C++ types need only QtCore and QtQml, so code without a window (the
+# command-line tool) can use them too.
 function(pantrova_qml_module target)
-  cmake_parse_arguments(ARG "" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_GUI" "URI" "SOURCES;QML_FILES;RESOURCES;LIBS" ${ARGN})
   qt_add_library(${target} STATIC)
   string(REPLACE "." "/" target_path "${ARG_URI}")
   qt_add_qml_module(${target}
@@ -18,8 +21,12 @@ function(pantrova_qml_module target)
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/${target_path}
   )
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick ${ARG_LIBS}
-                                   PRIVATE pantrova_warnings)
+  if(ARG_NO_GUI)
+    set(qt_libs Qt6::Core Qt6::Qml)
+  else()
+    set(qt_libs Qt6::Core Qt6::Gui Qt6::Qml Qt6::Quick)
+  endif()
+  target_link_libraries(${target} PUBLIC ${qt_libs} ${ARG_LIBS} PRIVATE pantrova_warnings)
   set_property(GLOBAL APPEND PROPERTY PANTROVA_QML_PLUGINS ${target}plugin)
   string(REPLACE "." "_" plugin_class "${ARG_URI}")
   set_property(GLOBAL APPEND PROPERTY PANTROVA_QML_PLUGIN_CLASSES ${plugin_class}Plugin)

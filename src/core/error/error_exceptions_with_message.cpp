@@ -52,4 +52,32 @@ ErrorMessage errorMessageFor(const std::exception_ptr &error, LocalOperation ope
   }
 }
 
+ErrorMessage remoteErrorMessageFor(const std::exception_ptr &error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const OfflineException &) {
+    return ErrorMessage(ErrorTexts::offline());
+  } catch (const ServerException &) {
+    return ErrorMessage(ErrorTexts::server());
+  } catch (const FilterException &) {
+    return ErrorMessage(ErrorTexts::filtered());
+  } catch (...) {
+    return ErrorMessage(ErrorTexts::unexpected());
+  }
+}
+
+ErrorMessage localErrorMessageFor(const std::exception_ptr &error, LocalOperation operation) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const LocalDataException &) {
+    return ErrorMessage(operation == LocalOperation::Read ? ErrorTexts::localDataRead()
+                                                          : ErrorTexts::localDataSave());
+  } catch (const LocalStorageException &) {
+    return ErrorMessage(operation == LocalOperation::Delete ? ErrorTexts::localStorageDelete()
+                                                            : ErrorTexts::localStorageSave());
+  } catch (...) {
+    return ErrorMessage(ErrorTexts::unexpected());
+  }
+}
+
 } // namespace pantrova

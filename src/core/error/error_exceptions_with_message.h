@@ -37,6 +37,16 @@ enum class LocalOperation { Read, Save, Delete };
 // The message a state holder shows for a failure: the standard text for the shared error
 // types (the operation picks among the local-storage texts), ErrorMessage's own text, and
 // "An unexpected error happened." for anything else.
-ErrorMessage errorMessageFor(const std::exception_ptr &error, LocalOperation operation = LocalOperation::Read);
+ErrorMessage errorMessageFor(const std::exception_ptr &error,
+                             LocalOperation operation = LocalOperation::Read);
+
+// The tables the state holders' operations read from. Only the exact kinds listed have a
+// text of their own; anything else, an ErrorMessage from below included, is "An unexpected
+// error happened.".
+// Remote operations (a recipe, a scan answer): offline, server, filtered.
+ErrorMessage remoteErrorMessageFor(const std::exception_ptr &error);
+// Local operations (saving or deleting a favourite): the local-data and local-storage texts
+// of `operation`.
+ErrorMessage localErrorMessageFor(const std::exception_ptr &error, LocalOperation operation);
 
 } // namespace pantrova
