@@ -18,5 +18,7 @@ int runSplit(const QStringList &arguments);
 int runDirection(const QStringList &arguments);
 int runRecipe(const QStringList &arguments);
 int runScan(const QStringList &arguments);
+// Needs a QGuiApplication (main makes one for this command only).
+int runReport(const QStringList &arguments);
 
 } // namespace pantrova::cli

@@ -1,0 +1,356 @@
+#include "features/food_scanning/views/widgets/share_as_pdf/generate_food_scan_from_images.h"
+
+#include "core/config/config.h"
+#include "core/theme/fonts.h"
+#include "core/util/functions/string_manipulations_and_search.h"
+#include "core/util/widgets/customized_markdown.h"
+#include "features/food_scanning/views/providers/food_scan_questions.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QCoro/QCoroFuture>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextObjectInterface>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pantrova {
+
+namespace {
+
+// Page geometry, in points: A4 with 2 cm margins.
+constexpr qreal marginMillimetres = 20;
+constexpr qreal printableWidthPt = 481.8898;
+constexpr qreal printableHeightPt = 728.5039;
+constexpr qreal photoMaxHeightPt = 500;
+constexpr qreal gapBeforePhotoPt = 30;
+constexpr qreal gapBelowTitlePt = 30;
+constexpr qreal iconSizePt = 20;
+constexpr qreal iconGapPt = 10;
+constexpr qreal titlePointSize = 16;
+constexpr qreal bodyPointSize = 11;
+// The photograph keeps enough pixels for a sharp print at the size it is drawn, and no more:
+// a 12-megapixel photo would otherwise make the report several times its own size.
+constexpr qreal photoDotsPerInch = 200;
+constexpr QRgb storeLinkBlue = 0xFF2196F3;
+
+// Text is laid out in the units fonts are measured in when no device is given (logical
+// pixels), then scaled onto the PDF page; so a point is a point on paper.
+qreal unitsPerInch() {
+  if (const QScreen *screen = QGuiApplication::primaryScreen())
+    return screen->logicalDotsPerInchY();
+  return 96;
+}
+
+qreal points(qreal pt) { return pt * unitsPerInch() / 72; }
+
+// The face the report's text is set in, with our Arabic face for what it lacks.
+QFont textFont(qreal pointSize, bool bold = false) {
+  const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+  QFont font(family);
+  font.setFamilies({family, Fonts::arabicFamily()});
+  font.setPointSizeF(pointSize);
+  font.setWeight(bold ? QFont::Bold : QFont::Normal);
+  return font;
+}
+
+MarkdownStyle reportStyle(bool rtl) {
+  MarkdownStyle style;
+  style.body = textFont(bodyPointSize);
+  // The page is white whatever the app's theme, so the text is always dark.
+  style.text = QColor(0xFF1B1B1F);
+  const qreal headingSizes[] = {18, 16, 14, 12.5, 12, 11};
+  for (int level = 0; level < 6; ++level)
+    style.headings[std::size_t(level)] = textFont(headingSizes[level], true);
+  QFont code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  code.setFamilies({code.family(), Fonts::arabicFamily()});
+  code.setPointSizeF(9.5);
+  code.setFixedPitch(true);
+  style.code = code;
+  style.codeText = QColor(0xFF1B1B1F);
+  style.codeBackground = QColor(0xFFF1F1F4);
+  style.link = QColor::fromRgba(storeLinkBlue);
+  style.line = QColor(0xFFC4C6D0);
+  style.quoteBackground = QColor(0xFFF4F4F7);
+  style.rtl = rtl;
+  return style;
+}
+
+// A section's icon, drawn from the icon font's glyph as a shape: the ligature's letters
+// never reach the page, so the icon is not read out as a word by text extraction either.
+QPainterPath iconShape(const QString &name, qreal size) {
+  QFont font(Fonts::iconFamily());
+  font.setPixelSize(100);
+  QTextLayout layout(name, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  QPainterPath path;
+  // One glyph in the icon face is the icon; anything else means the font or the icon is
+  // missing, and the letters would be drawn instead.
+  if (runs.size() != 1 || runs.first().glyphIndexes().size() != 1 ||
+      runs.first().rawFont().familyName() != Fonts::iconFamily())
+    return path;
+  const QGlyphRun &run = runs.first();
+  path = run.rawFont().pathForGlyph(run.glyphIndexes().first());
+  if (path.isEmpty())
+    return path;
+  // The glyph's em square (100 units) becomes the icon's box, centred on the glyph.
+  const QRectF bounds = path.boundingRect();
+  QTransform transform;
+  transform.translate(size / 2, size / 2);
+  transform.scale(size / 100, size / 100);
+  transform.translate(-bounds.center().x(), -bounds.center().y());
+  return transform.map(path);
+}
+
+constexpr int iconObjectType = QTextFormat::UserObject + 1;
+constexpr int iconNameProperty = QTextFormat::UserProperty + 1;
+constexpr int iconRtlProperty = QTextFormat::UserProperty + 2;
+
+// Draws the section icon inside the title line, so the line's own layout (centring,
+// direction) places it; the gap to the title is part of the object, on the title's side.
+class SectionIcon : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+public:
+  using QObject::QObject;
+
+  QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override {
+    return {points(iconSizePt + iconGapPt), points(iconSizePt)};
+  }
+
+  void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override {
+    const qreal size = points(iconSizePt);
+    const bool rtl = format.boolProperty(iconRtlProperty);
+    const QPointF origin(rtl ? rect.right() - size : rect.left(), rect.top() + (rect.height() - size) / 2);
+    QPainterPath shape = iconShape(format.stringProperty(iconNameProperty), size);
+    if (shape.isEmpty()) {
+      // Without the icon font a plain mark keeps the line's shape.
+      shape.addEllipse(QRectF(size * 0.3, size * 0.3, size * 0.4, size * 0.4));
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate(origin);
+    painter->fillPath(shape, Qt::black);
+    painter->restore();
+  }
+};
+
+// One section: its title line (icon, title), then the answer in the answer's own direction.
+// The title line reads in the title's direction.
+void buildSectionDocument(QTextDocument &document, const FoodScanReportSection &section) {
+  const bool answerRtl = getDirectionalityOf(section.markdown) == TextDirection::rtl;
+  buildMarkdownDocument(document, section.markdown, reportStyle(answerRtl));
+  document.setUseDesignMetrics(true);
+
+  const bool titleRtl = getDirectionalityOf(section.title) == TextDirection::rtl;
+  QTextCursor cursor(&document);
+  cursor.movePosition(QTextCursor::Start);
+  cursor.insertBlock(cursor.blockFormat(), cursor.blockCharFormat());
+  cursor.movePosition(QTextCursor::Start);
+  QTextBlockFormat titleBlock;
+  titleBlock.setAlignment(Qt::AlignHCenter);
+  titleBlock.setLayoutDirection(titleRtl ? Qt::RightToLeft : Qt::LeftToRight);
+  titleBlock.setBottomMargin(points(gapBelowTitlePt));
+  cursor.setBlockFormat(titleBlock);
+  QTextCharFormat title;
+  title.setFont(textFont(titlePointSize, true));
+  title.setForeground(QColor(0xFF000000));
+  cursor.setBlockCharFormat(title);
+  QTextCharFormat icon = title;
+  icon.setObjectType(iconObjectType);
+  icon.setProperty(iconNameProperty, section.icon);
+  icon.setProperty(iconRtlProperty, titleRtl);
+  icon.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+  cursor.insertText(QString(QChar::ObjectReplacementCharacter), icon);
+  cursor.insertText(section.title, title);
+}
+
+// The first page's title block: the line naming the app and the store link, centred.
+void buildTitleDocument(QTextDocument &document, const QString &storeUrl) {
+  document.setUseDesignMetrics(true);
+  document.setDocumentMargin(0);
+  QTextCursor cursor(&document);
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  centred.setLayoutDirection(Qt::LeftToRight);
+  centred.setBottomMargin(points(10));
+  cursor.setBlockFormat(centred);
+  QTextCharFormat plain;
+  plain.setFont(textFont(14));
+  plain.setForeground(QColor(0xFF000000));
+  QTextCharFormat bold = plain;
+  bold.setFontWeight(QFont::Bold);
+  cursor.insertText(QStringLiteral("This Food Report is From"), plain);
+  cursor.insertText(QStringLiteral(" AI Pantrova "), bold);
+  cursor.insertText(QStringLiteral("App"), plain);
+
+  // Set through the character format, not HTML: the address reaches the PDF exactly.
+  cursor.insertBlock(centred);
+  QTextCharFormat link = plain;
+  link.setFont(textFont(12));
+  link.setAnchor(true);
+  link.setAnchorHref(storeUrl);
+  link.setForeground(QColor::fromRgba(storeLinkBlue));
+  link.setFontUnderline(true);
+  link.setUnderlineColor(QColor::fromRgba(storeLinkBlue));
+  cursor.insertText(QStringLiteral("Download the app from the Play Store"), link);
+}
+
+void drawDocumentPage(QPainter &painter, QTextDocument &document, int page, const QSizeF &pageSize) {
+  painter.save();
+  const QRectF area(0, page * pageSize.height(), pageSize.width(), pageSize.height());
+  painter.translate(0, -area.top());
+  painter.setClipRect(area);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = area;
+  context.palette.setColor(QPalette::Text, Qt::black);
+  document.documentLayout()->draw(&painter, context);
+  painter.restore();
+}
+
+QSizeF fitted(const QSizeF &size, const QSizeF &box) {
+  if (size.isEmpty())
+    return {};
+  return size.scaled(box, Qt::KeepAspectRatio);
+}
+
+} // namespace
+
+QList<FoodScanReportSection> foodScanReportSections(const QuestionsResults &results, const QString &overview) {
+  QList<FoodScanReportSection> sections;
+  const FoodScanQuestion &first = foodScanOverview();
+  sections.append({foodScanTitle(first), QString::fromLatin1(first.icon), overview});
+  for (int index = 0; index < foodScanQuestionCount && index < results.size(); ++index) {
+    const std::optional<QString> &answer = results.at(index);
+    if (!answer)
+      continue;
+    const FoodScanQuestion &question = foodScanQuestions().at(std::size_t(index));
+    sections.append({foodScanTitle(question), QString::fromLatin1(question.icon), *answer});
+  }
+  return sections;
+}
+
+QImage loadFoodScanReportPhoto(const QString &imagePath) {
+  if (!QFileInfo(imagePath).isFile())
+    throw FoodScanReportError("the photograph " + imagePath.toStdString() + " does not exist");
+  QImageReader reader(imagePath);
+  reader.setAutoTransform(true);
+  QSize size = reader.size();
+  const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+  if (size.isValid()) {
+    QSizeF upright = turned ? size.transposed() : size;
+    const QSizeF printed = fitted(upright, QSizeF(printableWidthPt, photoMaxHeightPt));
+    const QSizeF wanted = printed * (photoDotsPerInch / 72);
+    if (upright.width() > wanted.width() * 1.05) {
+      QSize target = upright.scaled(wanted, Qt::KeepAspectRatio).toSize();
+      // The reader scales before it turns the picture upright.
+      reader.setScaledSize(turned ? target.transposed() : target);
+    }
+  }
+  QImage image = reader.read();
+  if (image.isNull())
+    throw FoodScanReportError("the photograph " + imagePath.toStdString() +
+                              " cannot be read: " + reader.errorString().toStdString());
+  // Without transparency the PDF keeps the picture as a JPEG, with it as a lossless bitmap
+  // with a mask: a photo has none to keep.
+  if (!image.hasAlphaChannel() || image.format() == QImage::Format_RGB32)
+    image = image.convertToFormat(QImage::Format_RGB32);
+  return image;
+}
+
+QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanReportSection> &sections,
+                                   const QString &storeUrl) {
+  Fonts::loadLatin();
+  Fonts::loadArabic();
+
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setTitle(QString::fromLatin1(foodScanReportTitle));
+  writer.setCreator(QStringLiteral("AI Pantrova"));
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
+                                   QPageLayout::Millimeter));
+
+  QPainter painter(&writer);
+  const qreal scale = writer.logicalDpiY() / unitsPerInch();
+  painter.scale(scale, scale);
+  const QSizeF page(points(printableWidthPt), points(printableHeightPt));
+
+  SectionIcon iconHandler;
+
+  // First page: the title block, a divider, then the photograph.
+  QTextDocument title;
+  buildTitleDocument(title, storeUrl);
+  title.setTextWidth(page.width());
+  drawDocumentPage(painter, title, 0, QSizeF(page.width(), title.size().height()));
+  qreal y = title.size().height() + points(4);
+  painter.setPen(QPen(QColor(0xFFBDBDBD), points(0.75)));
+  painter.drawLine(QPointF(0, y), QPointF(page.width(), y));
+  y += points(gapBeforePhotoPt);
+  const QSizeF photoSize = fitted(photo.size(), QSizeF(page.width(), points(photoMaxHeightPt)));
+  if (!photoSize.isEmpty()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF((page.width() - photoSize.width()) / 2, y), photoSize), photo);
+  }
+
+  for (const FoodScanReportSection &section : sections) {
+    QTextDocument document;
+    document.documentLayout()->registerHandler(iconObjectType, &iconHandler);
+    buildSectionDocument(document, section);
+    document.setPageSize(page);
+    const int pages = std::max(1, document.pageCount());
+    for (int index = 0; index < pages; ++index) {
+      writer.newPage();
+      drawDocumentPage(painter, document, index, page);
+    }
+  }
+  painter.end();
+  return bytes;
+}
+
+QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(QString imagePath,
+                                                                                QuestionsResults results,
+                                                                                QString overview) {
+  // The titles are taken now, in the language the user sees when asking for the report.
+  const QList<FoodScanReportSection> sections = foodScanReportSections(results, overview);
+  struct Loaded {
+    QImage image;
+    QString error;
+  };
+  const Loaded loaded = co_await QtConcurrent::run([imagePath]() -> Loaded {
+    try {
+      return {loadFoodScanReportPhoto(imagePath), {}};
+    } catch (const FoodScanReportError &error) {
+      return {{}, QString::fromStdString(error.what())};
+    }
+  });
+  if (!loaded.error.isEmpty())
+    throw FoodScanReportError(loaded.error.toStdString());
+  co_return renderFoodScanReportPdf(loaded.image, sections, Config::storeUrl());
+}
+
+} // namespace pantrova
+
+#include "generate_food_scan_from_images.moc"
