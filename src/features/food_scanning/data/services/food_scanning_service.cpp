@@ -16,8 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace pantrova {
@@ -91,12 +95,73 @@ BodyFrame bodyFrame(const QString &instruction, const QString &imagePath, const 
           QByteArray(text.data() + split, qsizetype(text.size() - split))};
 }
 
+// Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks) written straight into
+// `out`, which has room for base64Length(size) characters.
+void encodeBase64(const uchar *in, qsizetype size, char *out) {
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  qsizetype i = 0;
+  for (; i + 3 <= size; i += 3) {
+    const quint32 group = quint32(in[i]) << 16 | quint32(in[i + 1]) << 8 | quint32(in[i + 2]);
+    *out++ = alphabet[group >> 18];
+    *out++ = alphabet[(group >> 12) & 63];
+    *out++ = alphabet[(group >> 6) & 63];
+    *out++ = alphabet[group & 63];
+  }
+  if (i < size) {
+    const bool two = i + 1 < size;
+    const quint32 group = quint32(in[i]) << 16 | (two ? quint32(in[i + 1]) << 8 : 0);
+    *out++ = alphabet[group >> 18];
+    *out++ = alphabet[(group >> 12) & 63];
+    *out++ = two ? alphabet[(group >> 6) & 63] : '=';
+    *out++ = '=';
+  }
+}
+
+// One allocation of the final size, the picture encoded in place: a photograph's Base64 is
+// tens of megabytes, and a second buffer of that size costs as much as the encoding.
 QByteArray assemble(const BodyFrame &frame, const QByteArray &picture) {
-  QByteArray body;
-  body.reserve(frame.head.size() + base64Length(picture.size()) + frame.tail.size());
-  body.append(frame.head);
-  body.append(picture.toBase64());
-  body.append(frame.tail);
+  const qsizetype encoded = base64Length(picture.size());
+  QByteArray body(frame.head.size() + encoded + frame.tail.size(), Qt::Uninitialized);
+  char *out = body.data();
+  std::memcpy(out, frame.head.constData(), std::size_t(frame.head.size()));
+  encodeBase64(reinterpret_cast<const uchar *>(picture.constData()), picture.size(), out + frame.head.size());
+  std::memcpy(out + frame.head.size() + encoded, frame.tail.constData(), std::size_t(frame.tail.size()));
+  return body;
+}
+
+// The body for a picture of `size` bytes read from `file` piece by piece, each piece
+// encoded straight into the body: besides the body itself only one small buffer is used,
+// which the whole file would otherwise need. Empty when the file turns out to have another
+// size than `size`.
+std::optional<QByteArray> streamedBody(const BodyFrame &frame, QFile &file, qint64 size) {
+  // A multiple of three, so every piece but the last encodes without padding.
+  constexpr qint64 pieceBytes = 3 * 256 * 1024;
+  const qint64 encoded = base64Length(size);
+  QByteArray body(frame.head.size() + encoded + frame.tail.size(), Qt::Uninitialized);
+  char *out = body.data();
+  std::memcpy(out, frame.head.constData(), std::size_t(frame.head.size()));
+  out += frame.head.size();
+  const auto piece = std::make_unique<char[]>(std::size_t(std::min(pieceBytes, std::max<qint64>(size, 1))));
+  for (qint64 done = 0; done < size;) {
+    const qint64 wanted = std::min(pieceBytes, size - done);
+    qint64 got = 0;
+    while (got < wanted) {
+      const qint64 n = file.read(piece.get() + got, wanted - got);
+      if (n < 0)
+        throw FileReadError("Cannot read the picture " + file.fileName().toStdString() + ": " +
+                            file.errorString().toStdString());
+      if (n == 0)
+        return std::nullopt;
+      got += n;
+    }
+    encodeBase64(reinterpret_cast<const uchar *>(piece.get()), got, out);
+    out += base64Length(got);
+    done += got;
+  }
+  char probe;
+  if (file.read(&probe, 1) != 0)
+    return std::nullopt;
+  std::memcpy(out, frame.tail.constData(), std::size_t(frame.tail.size()));
   return body;
 }
 
@@ -152,10 +217,22 @@ QByteArray FoodScanningGeminiProVisionImpl::buildRequestBody(const QString &inst
                                                              const std::optional<QString> &firstText,
                                                              const std::optional<QString> &secondText) {
   const BodyFrame frame = bodyFrame(instruction, imagePath, firstText, secondText);
-  QByteArray picture = readPicture(imagePath);
   // The largest picture whose Base64 still fits beside the rest of the request.
   const qint64 room = maxRequestBytes - frame.head.size() - frame.tail.size();
   const qint64 maxPictureBytes = room < 0 ? 0 : room / 4 * 3;
+
+  QFile file(imagePath);
+  if (!file.open(QIODevice::ReadOnly))
+    throw FileReadError("Cannot open the picture " + imagePath.toStdString() + ": " +
+                        file.errorString().toStdString());
+  const qint64 size = file.size();
+  if (size <= maxPictureBytes) {
+    if (std::optional<QByteArray> body = streamedBody(frame, file, size))
+      return std::move(*body);
+    // The file changed its size while it was read; take it as it is now.
+    file.close();
+  }
+  QByteArray picture = readPicture(imagePath);
   if (picture.size() > maxPictureBytes)
     picture = fitPicture(picture, getImageFormatOrExtention(imagePath), maxPictureBytes);
   return assemble(frame, picture);
