@@ -52,6 +52,14 @@ inline QString pdfText(const QString &path, int page = 0) {
   return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), arguments).out);
 }
 
+// Arabic text as a reader's search sees it: contextual letter forms folded to the letters,
+// direction marks dropped.
+inline QString searchable(const QString &text) {
+  QString folded = text.normalized(QString::NormalizationForm_KC);
+  static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+  return folded.remove(marks);
+}
+
 // Runs of blanks as one space, so words split over lines still read in order.
 inline QString squeezed(QString text) {
   static const QRegularExpression blanks(QStringLiteral("\\s+"));

@@ -118,13 +118,17 @@ private Q_SLOTS:
     const QString path =
         generate(QStringLiteral("arabic.pdf"), fixture(QStringLiteral("ar-overview-koshari.md")), results);
     QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
-    QCOMPARE(pdfPages(path), 3);
-    const QString overview = squeezed(pdfText(path, 2));
+    // The overview is longer than a page here: it goes on over the next one, and the
+    // inquiry starts a page of its own after it.
+    const int pages = pdfPages(path);
+    QCOMPARE(pages, 4);
+    const QString overview = squeezed(searchable(pdfText(path, 2) + pdfText(path, 3)));
     QVERIFY2(overview.contains(QStringLiteral("كشف المحتويات وتفكيك السعرات الحرارية")), qPrintable(overview));
     QVERIFY2(overview.contains(QStringLiteral("أرز أبيض مطبوخ")), qPrintable(overview));
     QVERIFY(overview.contains(QStringLiteral("بصل مقلي مقرمش فوق الطبق")));
-    const QString inquiry = squeezed(pdfText(path, 3));
-    QVERIFY2(inquiry.contains(QStringLiteral("كشف تفضيلاتك الغذائية والحالة الصحية")), qPrintable(inquiry));
+    QVERIFY(overview.contains(QStringLiteral("الأرقام تقديرية وتختلف حسب حجم الحصة وكمية الزيت المستخدمة")));
+    const QString inquiry = squeezed(searchable(pdfText(path, pages))).trimmed();
+    QVERIFY2(inquiry.startsWith(QStringLiteral("كشف تفضيلاتك الغذائية والحالة الصحية")), qPrintable(inquiry));
     // The English title line of the first page stays English.
     QVERIFY(squeezed(pdfText(path, 1)).contains(QStringLiteral("This Food Report is From AI Pantrova App")));
 

@@ -84,7 +84,7 @@ private Q_SLOTS:
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(pdfPages(out), 3);
     QCOMPARE(pdfInfo(out, QStringLiteral("Title")), QStringLiteral("Food Scan Report"));
-    const QString text = squeezed(pdfText(out));
+    const QString text = squeezed(searchable(pdfText(out)));
     QVERIFY2(text.contains(title), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("A bowl of lentils.")));
   }

@@ -23,6 +23,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QRegularExpression>
+#include <QTextFragment>
 #include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QtConcurrent/QtConcurrentRun>
@@ -64,9 +66,12 @@ qreal points(qreal pt) { return pt * unitsPerInch() / 72; }
 QFont textFont(qreal pointSize, bool bold = false) {
   const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   QFont font(family);
-  font.setFamilies({family, Fonts::arabicFamily()});
+  font.setFamilies({family, Fonts::reportArabicFamily()});
   font.setPointSizeF(pointSize);
   font.setWeight(bold ? QFont::Bold : QFont::Normal);
+  // A ligature ("fi") is one glyph that reads back as one ligature character, and a search
+  // for the word could miss it. Scripts that need shaping (Arabic) are shaped all the same.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 
@@ -79,7 +84,7 @@ MarkdownStyle reportStyle(bool rtl) {
   for (int level = 0; level < 6; ++level)
     style.headings[std::size_t(level)] = textFont(headingSizes[level], true);
   QFont code = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  code.setFamilies({code.family(), Fonts::arabicFamily()});
+  code.setFamilies({code.family(), Fonts::reportArabicFamily()});
   code.setPointSizeF(9.5);
   code.setFixedPitch(true);
   style.code = code;
@@ -155,11 +160,160 @@ public:
   }
 };
 
+// ---- Arabic as presentation forms ------------------------------------------------------
+//
+// Our Arabic face builds many letters from a shared skeleton and separate dots. A PDF maps
+// each drawn glyph back to one character, so a skeleton comes out of text extraction and
+// search as the dotless letter (ش as س) and the dots not at all. Each letter's contextual
+// form as its own character (U+FB50..U+FEFC) is drawn from one glyph of its own, which
+// reads back as that form; extraction and search fold the forms to the plain letters.
+
+struct ArabicForms {
+  char16_t letter;
+  char16_t isolated; // then final, initial, medial where the letter has them
+  bool dual;         // joins on both sides; else only to the letter before it
+};
+
+constexpr ArabicForms arabicForms[] = {
+    {0x0622, 0xFE81, false}, {0x0623, 0xFE83, false}, {0x0624, 0xFE85, false}, {0x0625, 0xFE87, false},
+    {0x0626, 0xFE89, true},  {0x0627, 0xFE8D, false}, {0x0628, 0xFE8F, true},  {0x0629, 0xFE93, false},
+    {0x062A, 0xFE95, true},  {0x062B, 0xFE99, true},  {0x062C, 0xFE9D, true},  {0x062D, 0xFEA1, true},
+    {0x062E, 0xFEA5, true},  {0x062F, 0xFEA9, false}, {0x0630, 0xFEAB, false}, {0x0631, 0xFEAD, false},
+    {0x0632, 0xFEAF, false}, {0x0633, 0xFEB1, true},  {0x0634, 0xFEB5, true},  {0x0635, 0xFEB9, true},
+    {0x0636, 0xFEBD, true},  {0x0637, 0xFEC1, true},  {0x0638, 0xFEC5, true},  {0x0639, 0xFEC9, true},
+    {0x063A, 0xFECD, true},  {0x0641, 0xFED1, true},  {0x0642, 0xFED5, true},  {0x0643, 0xFED9, true},
+    {0x0644, 0xFEDD, true},  {0x0645, 0xFEE1, true},  {0x0646, 0xFEE5, true},  {0x0647, 0xFEE9, true},
+    {0x0648, 0xFEED, false}, {0x0649, 0xFEEF, false}, {0x064A, 0xFEF1, true},  {0x067E, 0xFB56, true},
+    {0x0686, 0xFB7A, true},  {0x0698, 0xFB8A, false}, {0x06A9, 0xFB8E, true},  {0x06AF, 0xFB92, true},
+    {0x06CC, 0xFBFC, true},
+};
+
+const ArabicForms *formsOf(char16_t c) {
+  for (const ArabicForms &forms : arabicForms)
+    if (forms.letter == c)
+      return &forms;
+  return nullptr;
+}
+
+// Marks sit on a letter without breaking its joins.
+bool isTransparent(char16_t c) {
+  return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 ||
+         (c >= 0x06D6 && c <= 0x06ED);
+}
+
+// Lam followed by one of these becomes one ligature (isolated, then final form).
+char16_t lamAlefLigature(char16_t alef) {
+  switch (alef) {
+  case 0x0622: return 0xFEF5;
+  case 0x0623: return 0xFEF7;
+  case 0x0625: return 0xFEF9;
+  case 0x0627: return 0xFEFB;
+  default: return 0;
+  }
+}
+
+// Each character of `text` as its replacement: one character, or none for an alef taken
+// into a lam-alef ligature. Characters that are no Arabic letter stay as they are.
+QStringList arabicPresentationForms(const QString &text) {
+  const qsizetype n = text.size();
+  // The neighbours that count for joining: the nearest non-mark character on each side.
+  const auto neighbour = [&](qsizetype i, int step) -> char16_t {
+    for (i += step; i >= 0 && i < n; i += step)
+      if (!isTransparent(text.at(i).unicode()))
+        return text.at(i).unicode();
+    return 0;
+  };
+  const auto joinsForward = [](char16_t c) { // can join to the letter after it
+    if (c == 0x0640 || c == 0x200D)
+      return true;
+    const ArabicForms *forms = formsOf(c);
+    return forms && forms->dual;
+  };
+  const auto joinsBackward = [](char16_t c) { // can join to the letter before it
+    return c == 0x0640 || c == 0x200D || formsOf(c) != nullptr;
+  };
+  QStringList out;
+  out.reserve(n);
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = text.at(i).unicode();
+    const ArabicForms *forms = formsOf(c);
+    if (!forms) {
+      out << QString(QChar(c));
+      continue;
+    }
+    const bool fromBefore = joinsForward(neighbour(i, -1));
+    if (c == 0x0644) {
+      // The alef after a lam (marks between them allowed) makes the ligature.
+      qsizetype j = i + 1;
+      while (j < n && isTransparent(text.at(j).unicode()))
+        ++j;
+      if (j < n) {
+        if (const char16_t ligature = lamAlefLigature(text.at(j).unicode())) {
+          out << QString(QChar(char16_t(ligature + (fromBefore ? 1 : 0))));
+          for (qsizetype k = i + 1; k < j; ++k)
+            out << QString(text.at(k));
+          out << QString();
+          i = j;
+          continue;
+        }
+      }
+    }
+    const bool toAfter = forms->dual && joinsBackward(neighbour(i, +1));
+    int form = 0; // isolated
+    if (fromBefore && toAfter)
+      form = 3; // medial
+    else if (fromBefore)
+      form = 1; // final
+    else if (toAfter)
+      form = 2; // initial
+    out << QString(QChar(char16_t(forms->isolated + form)));
+  }
+  return out;
+}
+
+QString withArabicPresentationForms(const QString &text) { return arabicPresentationForms(text).join(QString()); }
+
+// The same for every paragraph of a document, keeping each run's format. Joins are taken
+// over the whole paragraph, so a word in two formats (part of it bold) still joins up.
+void useArabicPresentationForms(QTextDocument &document) {
+  static const QRegularExpression arabic(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QString text = block.text();
+    if (!text.contains(arabic))
+      continue;
+    const QStringList forms = arabicPresentationForms(text);
+    struct Run {
+      int position;
+      int length;
+      QTextCharFormat format;
+      QString text;
+    };
+    QList<Run> runs;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (const QTextFragment fragment = it.fragment(); fragment.isValid())
+        runs.append({fragment.position(), fragment.length(), fragment.charFormat(), fragment.text()});
+    // From the last run back, so the positions of the runs before stay valid.
+    for (auto it = runs.crbegin(); it != runs.crend(); ++it) {
+      const int start = it->position - block.position();
+      QString replacement;
+      for (int k = start; k < start + it->length; ++k)
+        replacement += forms.at(k);
+      if (replacement == it->text)
+        continue;
+      QTextCursor cursor(&document);
+      cursor.setPosition(it->position);
+      cursor.setPosition(it->position + it->length, QTextCursor::KeepAnchor);
+      cursor.insertText(replacement, it->format);
+    }
+  }
+}
+
 // One section: its title line (icon, title), then the answer in the answer's own direction.
 // The title line reads in the title's direction.
 void buildSectionDocument(QTextDocument &document, const FoodScanReportSection &section) {
   const bool answerRtl = getDirectionalityOf(section.markdown) == TextDirection::rtl;
   buildMarkdownDocument(document, section.markdown, reportStyle(answerRtl));
+  useArabicPresentationForms(document);
   document.setUseDesignMetrics(true);
 
   const bool titleRtl = getDirectionalityOf(section.title) == TextDirection::rtl;
@@ -182,7 +336,7 @@ void buildSectionDocument(QTextDocument &document, const FoodScanReportSection &
   icon.setProperty(iconRtlProperty, titleRtl);
   icon.setVerticalAlignment(QTextCharFormat::AlignMiddle);
   cursor.insertText(QString(QChar::ObjectReplacementCharacter), icon);
-  cursor.insertText(section.title, title);
+  cursor.insertText(withArabicPresentationForms(section.title), title);
 }
 
 // The first page's title block: the line naming the app and the store link, centred.
@@ -281,7 +435,7 @@ QImage loadFoodScanReportPhoto(const QString &imagePath) {
 QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanReportSection> &sections,
                                    const QString &storeUrl) {
   Fonts::loadLatin();
-  Fonts::loadArabic();
+  Fonts::loadReport();
 
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -339,13 +493,16 @@ QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(
     QImage image;
     QString error;
   };
-  const Loaded loaded = co_await QtConcurrent::run([imagePath]() -> Loaded {
+  // The future is named: g++ 12 destroys a lambda's captures twice when the lambda is a
+  // temporary inside the co_await expression.
+  QFuture<Loaded> loading = QtConcurrent::run([imagePath]() -> Loaded {
     try {
       return {loadFoodScanReportPhoto(imagePath), {}};
     } catch (const FoodScanReportError &error) {
       return {{}, QString::fromStdString(error.what())};
     }
   });
+  const Loaded loaded = co_await std::move(loading);
   if (!loaded.error.isEmpty())
     throw FoodScanReportError(loaded.error.toStdString());
   co_return renderFoodScanReportPdf(loaded.image, sections, Config::storeUrl());
