@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import Pantrova.ShareAsPdf
 
 // Opens the share dialog for a scan record (its map form) over the window of `context`,
 // and returns the dialog at once, without waiting for it to close.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
-import Pantrova.ShareAsPdf
 
 // The share dialog's body: the stage's icon and message over a progress bar; after a
 // failure, an "Ok" that closes the dialog. The work starts as soon as the body exists.
@@ -42,7 +41,7 @@ Column {
         width: parent.width
         text: work.message
         color: Theme.onSurface
-        font: Theme.bodyLarge.font
+        font: Theme.titleMedium.font
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
     }
@@ -75,8 +74,14 @@ Column {
             anchors.right: parent.right
             flat: true
             text: qsTr("Ok")
-            font: Theme.labelLarge.font
-            palette.buttonText: Theme.primary
+            // As written: the style would set it in capitals.
+            contentItem: Text {
+                text: okButton.text
+                font: Theme.labelLarge.font
+                color: Theme.primary
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             onClicked: body.dismissed()
         }
     }

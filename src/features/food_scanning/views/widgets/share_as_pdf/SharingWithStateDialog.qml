@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
-import Pantrova.ShareAsPdf
 
 // The modal share dialog. Outside clicks and Escape leave it open in every stage: it closes
 // itself once the report is saved (and then offers the file to the share sheet), or with
