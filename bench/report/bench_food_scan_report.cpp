@@ -119,6 +119,21 @@ int main(int argc, char *argv[]) {
     baseline();
     baselineMs.push_back(timer.nsecsElapsed() / 1e6);
   }
+  // Where the time goes, for the record.
+  std::vector<double> photoMs, textMs, embedMs;
+  const QList<FoodScanReportSection> sections = foodScanReportSections(results, overview);
+  for (int round = 0; round < rounds; ++round) {
+    QElapsedTimer timer;
+    timer.start();
+    const QImage image = loadFoodScanReportPhoto(photo);
+    photoMs.push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    renderFoodScanReportPdf(QImage(), sections, QStringLiteral("https://example.org"));
+    textMs.push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    renderFoodScanReportPdf(image, {}, QStringLiteral("https://example.org"));
+    embedMs.push_back(timer.nsecsElapsed() / 1e6);
+  }
   const double ratio = median(reportMs) / median(baselineMs);
   const bool sizeMet = pdf.size() <= photoSize + sizeAllowance;
 
@@ -126,6 +141,9 @@ int main(int argc, char *argv[]) {
   out << "report of 5 answers (3 KB each) and a 12-megapixel photograph, median of " << rounds << " rounds\n";
   out << "  report:   " << QString::number(median(reportMs), 'f', 1) << " ms\n";
   out << "  baseline: " << QString::number(median(baselineMs), 'f', 1) << " ms (same answers, one QTextDocument printed)\n";
+  out << "    of which reading the photograph " << QString::number(median(photoMs), 'f', 1)
+      << " ms (worker thread), the sections without it " << QString::number(median(textMs), 'f', 1)
+      << " ms, the first page with it " << QString::number(median(embedMs), 'f', 1) << " ms\n";
   out << "  ratio:    " << QString::number(ratio, 'f', 2) << " (goal <= " << ratioGoal << ")\n";
   out << "  photograph " << photoSize / 1024 << " KiB, report " << pdf.size() / 1024 << " KiB (goal <= photograph + "
       << sizeAllowance / 1024 << " KiB)\n";

@@ -31,6 +31,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace pantrova {
 
@@ -47,9 +49,10 @@ constexpr qreal iconSizePt = 20;
 constexpr qreal iconGapPt = 10;
 constexpr qreal titlePointSize = 16;
 constexpr qreal bodyPointSize = 11;
-// The photograph keeps enough pixels for a sharp print at the size it is drawn, and no more:
-// a 12-megapixel photo would otherwise make the report several times its own size.
-constexpr qreal photoDotsPerInch = 200;
+// The photograph keeps enough pixels to look sharp at the size it is drawn (two pixels a
+// point), and not many more: a 12-megapixel photo would otherwise make the report several
+// times its own size and take longest of all to read.
+constexpr qreal photoDotsPerInch = 144;
 constexpr QRgb storeLinkBlue = 0xFF2196F3;
 
 // Text is laid out in the units fonts are measured in when no device is given (logical
@@ -417,6 +420,16 @@ QImage loadFoodScanReportPhoto(const QString &imagePath) {
     const QSizeF wanted = printed * (photoDotsPerInch / 72);
     if (upright.width() > wanted.width() * 1.05) {
       QSize target = upright.scaled(wanted, Qt::KeepAspectRatio).toSize();
+      // A JPEG decodes fastest at a half, a quarter or an eighth of its size, with no
+      // resampling after: the smallest of those that is still large enough.
+      if (reader.format() == "jpeg") {
+        int divisor = 1;
+        while (divisor < 8 && upright.width() / (divisor * 2) >= wanted.width() &&
+               upright.height() / (divisor * 2) >= wanted.height())
+          divisor *= 2;
+        if (divisor > 1)
+          target = QSize(int(std::ceil(upright.width() / qreal(divisor))), int(std::ceil(upright.height() / qreal(divisor))));
+      }
       // The reader scales before it turns the picture upright.
       reader.setScaledSize(turned ? target.transposed() : target);
     }
@@ -432,11 +445,33 @@ QImage loadFoodScanReportPhoto(const QString &imagePath) {
   return image;
 }
 
-QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanReportSection> &sections,
-                                   const QString &storeUrl) {
+namespace {
+
+// The sections laid out and cut into pages, ready to be drawn.
+struct LaidOutSections {
+  std::unique_ptr<SectionIcon> icons = std::make_unique<SectionIcon>();
+  std::vector<std::unique_ptr<QTextDocument>> documents;
+};
+
+LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
   Fonts::loadLatin();
   Fonts::loadReport();
+  LaidOutSections laidOut;
+  const QSizeF page(points(printableWidthPt), points(printableHeightPt));
+  for (const FoodScanReportSection &section : sections) {
+    auto document = std::make_unique<QTextDocument>();
+    buildSectionDocument(*document, section);
+    // The layout is made only now: one made earlier would lay the text out again after
+    // every step of building it.
+    document->documentLayout()->registerHandler(iconObjectType, laidOut.icons.get());
+    document->setPageSize(page);
+    document->pageCount();
+    laidOut.documents.push_back(std::move(document));
+  }
+  return laidOut;
+}
 
+QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, const QString &storeUrl) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -451,8 +486,6 @@ QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanRepo
   const qreal scale = writer.logicalDpiY() / unitsPerInch();
   painter.scale(scale, scale);
   const QSizeF page(points(printableWidthPt), points(printableHeightPt));
-
-  SectionIcon iconHandler;
 
   // First page: the title block, a divider, then the photograph.
   QTextDocument title;
@@ -469,19 +502,23 @@ QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanRepo
     painter.drawImage(QRectF(QPointF((page.width() - photoSize.width()) / 2, y), photoSize), photo);
   }
 
-  for (const FoodScanReportSection &section : sections) {
-    QTextDocument document;
-    document.documentLayout()->registerHandler(iconObjectType, &iconHandler);
-    buildSectionDocument(document, section);
-    document.setPageSize(page);
-    const int pages = std::max(1, document.pageCount());
+  // Each section from a new page, over as many pages as it takes.
+  for (const auto &document : sections.documents) {
+    const int pages = std::max(1, document->pageCount());
     for (int index = 0; index < pages; ++index) {
       writer.newPage();
-      drawDocumentPage(painter, document, index, page);
+      drawDocumentPage(painter, *document, index, page);
     }
   }
   painter.end();
   return bytes;
+}
+
+} // namespace
+
+QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanReportSection> &sections,
+                                   const QString &storeUrl) {
+  return drawReport(photo, layOutSections(sections), storeUrl);
 }
 
 QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(QString imagePath,
@@ -502,10 +539,12 @@ QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(
       return {{}, QString::fromStdString(error.what())};
     }
   });
+  // The text is laid out while the photograph is read.
+  const LaidOutSections laidOut = layOutSections(sections);
   const Loaded loaded = co_await std::move(loading);
   if (!loaded.error.isEmpty())
     throw FoodScanReportError(loaded.error.toStdString());
-  co_return renderFoodScanReportPdf(loaded.image, sections, Config::storeUrl());
+  co_return drawReport(loaded.image, laidOut, Config::storeUrl());
 }
 
 } // namespace pantrova
