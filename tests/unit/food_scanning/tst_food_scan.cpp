@@ -2,6 +2,7 @@
 // favourites go to a real box and real picture copies in a scratch folder.
 
 #include "core/error/error_exceptions_with_message.h"
+#include "core/state/async_state.h"
 #include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
 #include "features/food_scanning/data/services/favorite_food_scanning_local_storage_service.h"
 #include "features/food_scanning/data/services/food_scanning_service.h"
@@ -289,6 +290,60 @@ private Q_SLOTS:
     Localization::instance().setLanguage(QStringLiteral("ar"));
     QCOMPARE(foodScanLabel(question), arabicLabel);
     QCOMPARE(foodScanTitle(question), arabicTitle);
+  }
+
+  // What a screen binds to: one state per operation.
+  void screenStates() {
+    auto scan = newScan();
+    AsyncState *overview = scan->overview();
+    scan->startFoodOverview(m_picture);
+    QVERIFY(overview->isLoading());
+    QTRY_VERIFY(overview->isDone());
+    QCOMPARE(overview->result().toString(), QStringLiteral("Koshari, about 700 kcal."));
+    QCOMPARE(scan->resultOverview(), QStringLiteral("Koshari, about 700 kcal."));
+
+    AsyncState *choice = scan->questionState(1);
+    m_gemini.setAnswer(QStringLiteral("700 kcal"));
+    scan->startFoodMoreDetails(1);
+    QVERIFY(choice->isLoading());
+    QTRY_VERIFY(choice->isDone());
+    QCOMPARE(scan->questionsResultsForQml(),
+             (QVariantList{QVariant::fromValue(nullptr), QStringLiteral("700 kcal"), QVariant::fromValue(nullptr),
+                           QVariant::fromValue(nullptr)}));
+    // Asked again: the answer at hand, at once.
+    scan->startFoodMoreDetails(1);
+    QVERIFY(choice->isDone());
+    QCOMPARE(m_gemini.requestCount(), 2);
+    QVERIFY(!scan->questionState(4));
+
+    m_network->online = false;
+    scan->startFoodMoreDetails(0);
+    QTRY_VERIFY(scan->questionState(0)->isFailed());
+    QCOMPARE(scan->questionState(0)->errorText(), QStringLiteral("You are currently offline"));
+
+    const QString blocker = m_dir.filePath(QStringLiteral("a-file"));
+    QVERIFY(writeAll(blocker, "x"));
+    qputenv("PANTROVA_DATA_DIR", blocker.toUtf8());
+    scan->startToggleFavorite();
+    QTRY_VERIFY(scan->favorite()->isFailed());
+    QCOMPARE(scan->favorite()->errorText(), QStringLiteral("Not able to save files to local device storage."));
+    QVERIFY(!scan->isFavorite());
+    qputenv("PANTROVA_DATA_DIR", m_dir.path().toUtf8());
+    scan->startToggleFavorite();
+    QTRY_VERIFY(scan->favorite()->isDone());
+    QVERIFY(scan->isFavorite());
+  }
+
+  // A screen closed while its scan waits: the answer arrives to nobody, and nothing breaks.
+  void closedScreenGetsNoLateResult() {
+    auto scan = newScan();
+    FakeHttpServer::Response slow = FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer("late"));
+    slow.delayMs = 100;
+    m_gemini.setReply(slow);
+    scan->startFoodOverview(m_picture);
+    QTRY_COMPARE(m_gemini.requestCount(), 1);
+    scan.reset();
+    QTest::qWait(300);
   }
 
   void choiceOutOfRange() {

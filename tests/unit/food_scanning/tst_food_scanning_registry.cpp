@@ -10,7 +10,12 @@
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
 #include "features/food_scanning/views/providers/food_scan.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTest>
+
+#include <QtQml/qqmlextensionplugin.h>
+Q_IMPORT_QML_PLUGIN(Pantrova_FoodScanningPlugin)
 
 using namespace pantrova;
 
@@ -37,6 +42,21 @@ private Q_SLOTS:
     // Each scan starts with nothing: no picture, no answers, no favourite.
     QVERIFY(!first->hasImagePath() && !first->isFavorite());
     QCOMPARE(first->questionsResults(), QuestionsResults(4, std::nullopt));
+  }
+
+  // A result screen makes its own scan in QML, with the registry's view models.
+  void screenMakesItsOwn() {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import Pantrova.FoodScanning\nFoodScan {}", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto *scan = qobject_cast<FoodScan *>(object.get());
+    QVERIFY(scan);
+    QCOMPARE(object->property("isFavorite"), QVariant(false));
+    QVERIFY(qvariant_cast<QObject *>(object->property("overview")));
+    QCOMPARE(object->property("questionsResults").toList().size(), 4);
   }
 };
 

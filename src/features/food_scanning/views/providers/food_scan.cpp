@@ -1,5 +1,6 @@
 #include "features/food_scanning/views/providers/food_scan.h"
 
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
 #include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
@@ -15,47 +16,53 @@ namespace pantrova {
 
 namespace {
 
-// Asking the model: only the network kinds have their own text.
-ErrorMessage askingMessageFor(const std::exception_ptr &error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const OfflineException &) {
-    return ErrorMessage(ErrorTexts::offline());
-  } catch (const ServerException &) {
-    return ErrorMessage(ErrorTexts::server());
-  } catch (const FilterException &) {
-    return ErrorMessage(ErrorTexts::filtered());
-  } catch (...) {
-    return ErrorMessage(ErrorTexts::unexpected());
-  }
-}
-
-// Saving or removing a favourite: a failed record write is a save failure either way; a
-// failed file operation says which way it went.
-ErrorMessage favoriteMessageFor(const std::exception_ptr &error, bool deleting) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const LocalDataException &) {
-    return ErrorMessage(ErrorTexts::localDataSave());
-  } catch (const LocalStorageException &) {
-    return ErrorMessage(deleting ? ErrorTexts::localStorageDelete() : ErrorTexts::localStorageSave());
-  } catch (...) {
-    return ErrorMessage(ErrorTexts::unexpected());
-  }
-}
+// The operations fail with the message already chosen; a screen's state shows it as it is.
+ErrorMessage messageOf(const std::exception_ptr &failure) { return errorMessageFor(failure); }
 
 } // namespace
+
+FoodScan::FoodScan(QObject *parent)
+    : FoodScan(sl.get<FavoriteFoodScanningViewmodel>(), sl.get<FoodScanningViewModel>(), parent) {}
 
 FoodScan::FoodScan(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewModel,
                    std::shared_ptr<FoodScanningViewModel> foodScanningViewModel, QObject *parent)
     : QObject(parent), m_favoriteViewModel(std::move(favoriteViewModel)),
       m_foodScanningViewModel(std::move(foodScanningViewModel)),
       _questions(foodScanPrompts(Localization::instance().language())),
-      _questionsResults(emptyQuestionsResults()) {}
+      _questionsResults(emptyQuestionsResults()) {
+  for (AsyncState *&state : m_questionStates)
+    state = new AsyncState(this);
+}
 
 FoodScan::~FoodScan() = default;
 
 QuestionsResults FoodScan::questionsResults() const { return *_questionsResults; }
+
+QVariantList FoodScan::questionsResultsForQml() const {
+  QVariantList answers;
+  for (const std::optional<QString> &answer : *_questionsResults)
+    answers << (answer ? QVariant(*answer) : QVariant::fromValue(nullptr));
+  return answers;
+}
+
+AsyncState *FoodScan::questionState(int index) {
+  return index >= 0 && index < foodScanQuestionCount ? m_questionStates.at(std::size_t(index)) : nullptr;
+}
+
+void FoodScan::startFoodOverview(const QString &imagePath) { m_overviewState.start(getFoodOverview(imagePath), messageOf); }
+
+void FoodScan::startFoodMoreDetails(int index) {
+  AsyncState *state = questionState(index);
+  if (!state)
+    return;
+  // An answer at hand is shown without a loading step.
+  if (const auto &known = _questionsResults->at(index))
+    state->setDone(*known);
+  else
+    state->start(getfoodMoreDetails(index), messageOf);
+}
+
+void FoodScan::startToggleFavorite() { m_favoriteState.start(toggleFavorite(), messageOf); }
 
 QCoro::Task<QString> FoodScan::getFoodOverview(QString imagePath) {
   _imagePath = imagePath;
@@ -70,7 +77,7 @@ QCoro::Task<QString> FoodScan::getFoodOverview(QString imagePath) {
   }
   // The text is looked up now, after the failure arrived, in the language current now.
   if (failure)
-    throw askingMessageFor(failure);
+    throw remoteErrorMessageFor(failure);
   if (self) {
     _resultOverview = answer;
     Q_EMIT changed();
@@ -100,7 +107,7 @@ QCoro::Task<QString> FoodScan::getfoodMoreDetails(int index) {
     failure = std::current_exception();
   }
   if (failure)
-    throw askingMessageFor(failure);
+    throw remoteErrorMessageFor(failure);
   if (self) {
     (*answers)[index] = answer;
     Q_EMIT changed();
@@ -146,7 +153,7 @@ QCoro::Task<void> FoodScan::_saveToFavorite() {
       _favoriteId.reset();
       _favoriteDateTime.reset();
     }
-    throw favoriteMessageFor(failure, /*deleting=*/false);
+    throw localErrorMessageFor(failure, LocalOperation::Save);
   }
   if (self)
     Q_EMIT changed();
@@ -162,7 +169,7 @@ QCoro::Task<void> FoodScan::_deleteFavorite() {
     failure = std::current_exception();
   }
   if (failure)
-    throw favoriteMessageFor(failure, /*deleting=*/true);
+    throw localErrorMessageFor(failure, LocalOperation::Delete);
   if (self) {
     _favoriteId.reset();
     _favoriteDateTime.reset();

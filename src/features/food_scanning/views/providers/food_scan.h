@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/state/async_state.h"
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
 
 #include <memory>
 #include <optional>
@@ -16,16 +21,28 @@ class FavoriteFoodScanningViewmodel;
 class FoodScanningViewModel;
 
 // The state of one live scan: the picture, its overview answer, the answers to the four
-// question choices and whether it is a favourite. Each result screen gets a fresh one and
-// owns it. Every failure reaches the caller as an ErrorMessage whose text is chosen in the
-// language current when the failure arrives.
+// question choices and whether it is a favourite. Each result screen makes a fresh one
+// (`FoodScan { id: scan }`, or a lookup in the registry) and owns it.
 //
-// A task that is still running when its FoodScan is destroyed finishes without touching it:
-// its caller still gets the answer or the error, the gone state holder is left alone.
+// Two faces. The operations return tasks whose failures are ErrorMessages, their text
+// chosen in the language current when the failure arrives; C++ callers and the tests await
+// them. Screens call the start…() functions instead and bind to one AsyncState per
+// operation: `overview`, `questionState(i)` and `favorite`. A task still running when its
+// FoodScan is destroyed finishes without touching it, and its state drops the late result.
 class FoodScan : public QObject {
   Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(pantrova::AsyncState *overview READ overview CONSTANT)
+  Q_PROPERTY(pantrova::AsyncState *favorite READ favorite CONSTANT)
+  Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY changed)
+  Q_PROPERTY(QString imagePath READ imagePath NOTIFY changed)
+  Q_PROPERTY(QString resultOverview READ resultOverview NOTIFY changed)
+  // Four entries, each the answer text or null.
+  Q_PROPERTY(QVariantList questionsResults READ questionsResultsForQml NOTIFY changed)
 
 public:
+  // With the view models of the registry, as a screen makes it.
+  explicit FoodScan(QObject *parent = nullptr);
   FoodScan(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewModel,
            std::shared_ptr<FoodScanningViewModel> foodScanningViewModel, QObject *parent = nullptr);
   ~FoodScan() override;
@@ -43,8 +60,21 @@ public:
   // A save that fails leaves the scan no favourite; a removal that fails leaves it one.
   QCoro::Task<void> toggleFavorite();
 
+  // The same operations for screens: each runs into its state, which shows loading, the
+  // answer or the failure's text.
+  Q_INVOKABLE void startFoodOverview(const QString &imagePath);
+  // An index outside 0 to 3 is ignored.
+  Q_INVOKABLE void startFoodMoreDetails(int index);
+  Q_INVOKABLE void startToggleFavorite();
+
+  AsyncState *overview() { return &m_overviewState; }
+  AsyncState *favorite() { return &m_favoriteState; }
+  // The state of question choice `index`, or null outside 0 to 3.
+  Q_INVOKABLE pantrova::AsyncState *questionState(int index);
+
   // A copy of the four answers.
   QuestionsResults questionsResults() const;
+  QVariantList questionsResultsForQml() const;
   bool isFavorite() const { return _favoriteId.has_value(); }
   const std::optional<QString> &favoriteId() const { return _favoriteId; }
   const std::optional<DateTimeMicros> &favoriteDateTime() const { return _favoriteDateTime; }
@@ -79,6 +109,10 @@ private:
   QStringList _questions;
   // Shared with the records made from this scan, as the favourite stores them.
   SharedQuestionsResults _questionsResults;
+
+  AsyncState m_overviewState{this};
+  std::array<AsyncState *, 4> m_questionStates{};
+  AsyncState m_favoriteState{this};
 };
 
 } // namespace pantrova
