@@ -2,14 +2,14 @@
 """Prepares the fonts the app compiles in, at build time.
 
 The icon font ships with thousands of icons and four variation axes; decoding and shaping
-it costs more than the rest of start-up. We keep only the icons the QML names (found by
-scanning the sources) at the default axis values, as a small static TrueType font. The
-text fonts are unpacked from WOFF to TrueType so nothing is decompressed at run time.
+it costs more than the rest of start-up. We keep only the icons of the app's icon list
+(assets/fonts/icon-names.txt, which MaterialIcon reads too) at the default axis values, as a
+small static TrueType font. The text fonts are unpacked from WOFF to TrueType so nothing is
+decompressed at run time.
 
-usage: build_fonts.py OUT_DIR NODE_MODULES QML_ROOT EXTRA_ICON_NAMES
+usage: build_fonts.py OUT_DIR NODE_MODULES ICON_LIST
 """
 import pathlib
-import re
 import sys
 
 from fontTools import subset
@@ -40,27 +40,14 @@ REPORT_ARABIC_FONTS = {
 }
 REPORT_ARABIC_FAMILY = "Noto Sans Arabic Report"
 
-# The same renaming MaterialIcon.qml applies to Material Design icon names.
-ALIASES = {"home_filled": "home", "arrow_back_ios_rounded": "arrow_back_ios_new"}
-SUFFIX = re.compile(r"_(outlined|rounded|sharp|filled)$")
-NAME_IN_QML = re.compile(r'\b(?:name|icon|iconName)\s*:\s*"([a-z0-9_]+)"')
-
-
-def ligature(name):
-    return ALIASES.get(name, SUFFIX.sub("", name))
-
-
-def icon_names(qml_root, extra_file):
-    names = set()
-    for qml in pathlib.Path(qml_root).rglob("*.qml"):
-        names.update(NAME_IN_QML.findall(qml.read_text(encoding="utf-8")))
-    extra = pathlib.Path(extra_file)
-    if extra.exists():
-        for line in extra.read_text(encoding="utf-8").splitlines():
-            line = line.split("#")[0].strip()
-            if line:
-                names.add(line)
-    return {ligature(n) for n in names}
+def icon_ligatures(list_file):
+    """The ligatures of the icons in the app's one list (name, then the ligature if it differs)."""
+    ligatures = set()
+    for line in pathlib.Path(list_file).read_text(encoding="utf-8").splitlines():
+        words = line.split("#")[0].split()
+        if words:
+            ligatures.add(words[-1])
+    return ligatures
 
 
 def build_icons(source, out, wanted):
@@ -136,7 +123,7 @@ def build_report_arabic(source, out):
 
 
 def main():
-    out_dir, node_modules, qml_root, extra = (pathlib.Path(a) for a in sys.argv[1:5])
+    out_dir, node_modules, icon_list = (pathlib.Path(a) for a in sys.argv[1:4])
     out_dir.mkdir(parents=True, exist_ok=True)
     for rel in TEXT_FONTS:
         font = TTFont(node_modules / rel)
@@ -144,7 +131,7 @@ def main():
         font.save(out_dir / (pathlib.Path(rel).stem + ".ttf"))
     for rel, name in REPORT_ARABIC_FONTS.items():
         build_report_arabic(node_modules / rel, out_dir / (name + ".ttf"))
-    wanted = icon_names(qml_root, extra)
+    wanted = icon_ligatures(icon_list)
     kept = build_icons(node_modules / ICON_FONT, out_dir / "material-symbols-rounded-subset.ttf", wanted)
     missing = sorted(wanted - set(kept))
     if missing:

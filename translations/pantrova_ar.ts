@@ -23,6 +23,10 @@
             <source>General Settings</source>
             <translation>الإعدادات العامة</translation>
         </message>
+        <message>
+            <source>Scan Result</source>
+            <translation>نتيجة المسح</translation>
+        </message>
     </context>
     <context>
         <name>Builders</name>

@@ -35,40 +35,95 @@ ApplicationWindow {
     readonly property var shareSheet: shareSheetLoader.item
     readonly property Item overlayLayer: Overlay.overlay
 
-    // The named routes. Screens still to come stand in with a notice.
+    // The route table: every named route and the screen it shows. Screens still to come
+    // stand in with a notice. The names are the navigator's constants (Routes).
     readonly property var routes: ({
-        "/favorite-food-scan": notAvailable,
-        "/category-meals": notAvailable,
-        "/meal-detail": notAvailable,
-        "/Meals-Settings_Screen": notAvailable,
-        "/General-Settings_Screen": notAvailable
+        [Routes.favoriteFoodScan]: notAvailable,
+        [Routes.categoryMeals]: notAvailable,
+        [Routes.mealDetail]: notAvailable,
+        [Routes.mealsSettings]: notAvailable,
+        [Routes.generalSettings]: notAvailable,
+        [Routes.foodScanResult]: notAvailable
     })
     readonly property var routeTitles: ({
-        "/favorite-food-scan": qsTr("Favorite Scans"),
-        "/category-meals": qsTr("Meals"),
-        "/meal-detail": qsTr("Meal"),
-        "/Meals-Settings_Screen": qsTr("Meals Settings"),
-        "/General-Settings_Screen": qsTr("General Settings")
+        [Routes.favoriteFoodScan]: qsTr("Favorite Scans"),
+        [Routes.categoryMeals]: qsTr("Meals"),
+        [Routes.mealDetail]: qsTr("Meal"),
+        [Routes.mealsSettings]: qsTr("Meals Settings"),
+        [Routes.generalSettings]: qsTr("General Settings"),
+        [Routes.foodScanResult]: qsTr("Scan Result")
     })
 
-    function pushRoute(name, argument) {
-        const component = routes[name]
-        if (component === undefined) {
-            console.warn("No route named", name)
-            return false
-        }
-        stack.push(component, { routeName: name, routeArgument: argument })
-        return true
+    // Carry out the Navigator's requests; nothing else pushes or pops the stack. `page` is a
+    // route name (already checked by the navigator) or a Component, URL or Item.
+    function openPage(page, properties, slide) {
+        const screen = typeof page === "string" ? routes[page] : page
+        if (screen === undefined || screen === null)
+            return null
+        if (!slide)
+            return stack.push(screen, properties)
+        // The slide for this one push only; what the page leads to later is pushed the
+        // stack's usual way.
+        stack.pushEnter = slideIn
+        stack.pushExit = stayUnder
+        const item = stack.push(screen, properties)
+        stack.pushEnter = ordinaryTransitions.pushEnter
+        stack.pushExit = ordinaryTransitions.pushExit
+        if (item)
+            slidPages.push(item)
+        updatePopTransitions()
+        return item
     }
 
-    // Shows an item made elsewhere (the --qml option) as the top screen.
-    function pushItem(item) {
-        stack.push(item)
+    function closePage() {
+        if (stack.depth > 1)
+            stack.pop()
     }
 
     function reportStack() {
-        Navigator.reportStack(stack.currentItem && stack.currentItem.routeName !== undefined
-                              ? stack.currentItem.routeName : "/", stack.depth)
+        const top = stack.currentItem
+        const name = !top ? Routes.home
+                   : top.routeName !== undefined && top.routeName !== "" ? top.routeName
+                   : top.objectName
+        Navigator.reportStack(name, stack.depth)
+    }
+
+    // ---- the slide of slid-in pages ----------------------------------------------------
+
+    readonly property int slideDuration: 300
+    property var slidPages: []
+    readonly property real slideFrom: stack.mirrored ? -stack.width : stack.width
+    readonly property QtObject ordinaryTransitions: QtObject {
+        property Transition pushEnter
+        property Transition pushExit
+        property Transition popEnter
+        property Transition popExit
+    }
+
+    // A slid-in page on top leaves the way it came; anything else the stack's usual way.
+    function updatePopTransitions() {
+        slidPages = slidPages.filter(page => page && stack.find(p => p === page) !== null)
+        const slid = slidPages.indexOf(stack.currentItem) >= 0
+        stack.popEnter = slid ? uncover : ordinaryTransitions.popEnter
+        stack.popExit = slid ? slideOut : ordinaryTransitions.popExit
+    }
+
+    Transition {
+        id: slideIn
+        NumberAnimation { property: "x"; from: window.slideFrom; to: 0; duration: window.slideDuration; easing.type: Easing.Linear }
+    }
+    Transition {
+        id: slideOut
+        NumberAnimation { property: "x"; from: 0; to: window.slideFrom; duration: window.slideDuration; easing.type: Easing.Linear }
+    }
+    // The page underneath stays where it is, visible, while the new one covers it.
+    Transition {
+        id: stayUnder
+        PauseAnimation { duration: window.slideDuration }
+    }
+    Transition {
+        id: uncover
+        PropertyAction { property: "x"; value: 0 }
     }
 
     Component {
@@ -87,23 +142,31 @@ ApplicationWindow {
         anchors.fill: parent
         initialItem: HomePage {
             id: home
-            property string routeName: "/"
+            property string routeName: Routes.home
         }
-        onCurrentItemChanged: window.reportStack()
+        onCurrentItemChanged: {
+            window.updatePopTransitions()
+            window.reportStack()
+        }
         onDepthChanged: window.reportStack()
-        Keys.onBackPressed: event => { if (depth > 1) { pop(); event.accepted = true } }
+        Keys.onBackPressed: event => {
+            if (depth > 1) {
+                Navigator.pop()
+                event.accepted = true
+            }
+        }
+        Component.onCompleted: {
+            window.ordinaryTransitions.pushEnter = pushEnter
+            window.ordinaryTransitions.pushExit = pushExit
+            window.ordinaryTransitions.popEnter = popEnter
+            window.ordinaryTransitions.popExit = popExit
+        }
     }
 
     Shortcut {
         sequences: [StandardKey.Back, "Esc"]
-        enabled: stack.depth > 1
-        onActivated: stack.pop()
-    }
-
-    Connections {
-        target: Navigator
-        function onPushRequested(name, argument) { window.pushRoute(name, argument) }
-        function onPopRequested() { if (stack.depth > 1) stack.pop() }
+        enabled: Navigator.depth > 1
+        onActivated: Navigator.pop()
     }
 
     Loader {
@@ -124,6 +187,7 @@ ApplicationWindow {
     onWidthChanged: Navigator.reportWindow(width, height)
     onHeightChanged: Navigator.reportWindow(width, height)
     Component.onCompleted: {
+        Navigator.attach(window, Object.keys(routes))
         Navigator.reportWindow(width, height)
         reportStack()
     }

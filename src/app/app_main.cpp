@@ -1,6 +1,7 @@
 #include "app/app_main.h"
 
 #include "app/first_frame_report.h"
+#include "app/self_test.h"
 #include "app/shell_controller.h"
 #include "app/startup.h"
 #include "core/config/config.h"
@@ -14,7 +15,6 @@
 
 #include <QCommandLineParser>
 #include <QCoro/QCoroTask>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -63,7 +63,7 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("AI Pantrova: decide what to cook, understand what you eat."));
   parser.addHelpOption();
-  const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Load every QML file and exit; non-zero on any QML error."));
+  const QCommandLineOption selfTest(QStringLiteral("self-test"), QStringLiteral("Make every screen and component with sample data and exit; non-zero on any QML warning or error (with --qml, that file too)."));
   const QCommandLineOption screenshot(QStringLiteral("screenshot"), QStringLiteral("Render the view offscreen to FILE (PNG) once it has settled, then exit."), QStringLiteral("FILE"));
   const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("Home page to show: 0, 1 or 2."), QStringLiteral("N"));
   const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Named route to push, e.g. /General-Settings_Screen."), QStringLiteral("NAME"));
@@ -127,48 +127,6 @@ std::optional<Options> parseOptions(const QStringList &arguments, QString *error
   }
   options.qmlFile = parser.value(qml);
   return options;
-}
-
-// Every QML file compiled into the app must load without an error.
-int runSelfTest(QQmlApplicationEngine &engine) {
-  int failures = 0;
-  QDirIterator it(QStringLiteral(":/Pantrova"), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-  int checked = 0;
-  while (it.hasNext()) {
-    const QString path = it.next();
-    ++checked;
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    std::unique_ptr<QQmlComponent> component;
-    if (file.readAll().contains("pragma Singleton")) {
-      // A singleton cannot be a component of its own: load it through its module instead.
-      const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts); // ":", "Pantrova", module, ...
-      const QString module = parts.value(1) + QLatin1Char('.') + parts.value(2);
-      const QString name = QFileInfo(path).completeBaseName();
-      component = std::make_unique<QQmlComponent>(&engine);
-      component->setData(QStringLiteral("import QtQml\nimport %1\nQtObject { property var probe: %2 }\n")
-                             .arg(module, name)
-                             .toUtf8(),
-                         QUrl(QStringLiteral("qrc") + path + QStringLiteral(".probe.qml")));
-      std::unique_ptr<QObject> probe(component->create());
-      if (!probe || !probe->property("probe").value<QObject *>()) {
-        std::fprintf(stderr, "%s: singleton could not be created\n", qPrintable(path));
-        ++failures;
-        for (const QQmlError &error : component->errors())
-          std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
-        continue;
-      }
-    } else {
-      component = std::make_unique<QQmlComponent>(&engine, QUrl(QStringLiteral("qrc") + path));
-    }
-    if (component->isError()) {
-      ++failures;
-      for (const QQmlError &error : component->errors())
-        std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
-    }
-  }
-  std::fprintf(stdout, "self-test: %d QML files checked, %d failed\n", checked, failures);
-  return failures == 0 ? 0 : 1;
 }
 
 int showStartupFailure(QQmlApplicationEngine &engine, const StartupFailure &failure, bool interactive) {
@@ -236,6 +194,9 @@ int runApp(int argc, char *argv[]) {
   if (headless && qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
     qputenv("QT_QUICK_BACKEND", "software");
 
+  if (hasFlag(argc, argv, "--self-test"))
+    countProblemsForSelfTest();
+
   QGuiApplication app(argc, argv);
   QGuiApplication::setApplicationName(QStringLiteral("AI Pantrova"));
   QGuiApplication::setOrganizationName(QStringLiteral("AI Pantrova"));
@@ -291,17 +252,14 @@ int runApp(int argc, char *argv[]) {
       arabicFonts.wait();
   };
 
-  if (options->selfTest) {
-    waitForFonts();
-    return runSelfTest(engine);
-  }
-
   std::unique_ptr<QObject> root = createWindow(engine, waitForFonts);
   auto *window = qobject_cast<QQuickWindow *>(root.get());
   if (!window)
     return 1;
   if (options->size.isValid())
     window->resize(options->size);
+  if (options->selfTest)
+    return runSelfTest(engine, window, options->qmlFile.isEmpty() ? QStringList() : QStringList{options->qmlFile});
 
   if (!options->qmlFile.isEmpty()) {
     QQmlComponent component(&engine, QUrl::fromLocalFile(QFileInfo(options->qmlFile).absoluteFilePath()));
@@ -310,14 +268,18 @@ int runApp(int argc, char *argv[]) {
       std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
       return 1;
     }
-    QMetaObject::invokeMethod(window, "pushItem", Q_ARG(QVariant, QVariant::fromValue(item)));
+    if (!Navigator::instance()->pushScreen(QVariant::fromValue(item)))
+      return 1;
   }
   if (options->page) {
     auto *home = window->findChild<QQuickItem *>(QStringLiteral("homePage"));
     QMetaObject::invokeMethod(home, "_jumpToPage", Q_ARG(QVariant, *options->page));
   }
-  if (!options->route.isEmpty())
-    Navigator::instance()->push(options->route, options->routeArgument);
+  if (!options->route.isEmpty() && !Navigator::instance()->push(options->route, options->routeArgument)) {
+    std::fprintf(stderr, "--route: no route named %s; the routes are %s\n", qPrintable(options->route),
+                 qPrintable(Navigator::instance()->routeNames().join(QStringLiteral(", "))));
+    return 2;
+  }
 
   if (options->exitAfterFirstFrame) {
     reportFirstFrameThenQuit(window);

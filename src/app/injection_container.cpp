@@ -33,7 +33,7 @@ void registerServices() {
       [] { return std::make_shared<FavoriteFoodScanningHiveImpl>(); });
   sl.registerLazySingleton<FavoriteFoodScanningLocalStorageService>(
       [] { return std::make_shared<FavoriteFoodScanningLocalStorageImpl>(); });
-  sl.registerFactory<SearchMeals>([] { return std::make_shared<SearchMeals>(sl.get<MealsViewModel>()); });
+  sl.registerFactory<SearchMeals>([] { return std::make_shared<SearchMeals>(sl.get<MealsViewModel>(), nullptr); });
   sl.registerLazySingleton<MealsViewModel>([] {
     auto networkInfo = sl.get<NetworkInfo>();
     return std::make_shared<MealsViewModelImpl>(sl.get<MealsSrevice>(), sl.get<FoodImageService>(),

@@ -1,5 +1,7 @@
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,11 +24,53 @@ class TestAppProcess : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
-  void selfTestLoadsEveryQmlFile() {
+  void selfTestMakesEveryScreen() {
     QProcess app;
     app.start(PANTROVA_APP, {"--self-test"});
-    QVERIFY(app.waitForFinished(60000));
+    QVERIFY(app.waitForFinished(90000));
     QVERIFY2(app.exitCode() == 0, app.readAllStandardError().constData());
+    const QString said = QString::fromUtf8(app.readAllStandardOutput());
+    QVERIFY2(said.contains(QRegularExpression(
+                 "self-test: [1-9][0-9]+ screens and components made, 12 route visits, 0 problems")),
+             qPrintable(said));
+  }
+
+  // A screen whose binding breaks only when it is made (it compiles fine) fails the
+  // self-test, and the message names the file.
+  void selfTestFailsOnABrokenBinding_data() {
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("unknown name") << QByteArray("import QtQuick\nItem { width: sizeOfNothing.width }\n")
+                                  << "ReferenceError";
+    QTest::newRow("property of undefined")
+        << QByteArray("import QtQuick\nItem { width: parent.nothing.width }\n") << "TypeError";
+    QTest::newRow("wrong type") << QByteArray("import QtQuick\nRectangle { color: [1, 2] }\n")
+                                << "Unable to assign";
+  }
+
+  void selfTestFailsOnABrokenBinding() {
+    QFETCH(QByteArray, qml);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QFile screen(dir.filePath("BrokenScreen.qml"));
+    QVERIFY(screen.open(QIODevice::WriteOnly));
+    screen.write(qml);
+    screen.close();
+    QProcess app;
+    app.start(PANTROVA_APP, {"--self-test", "--qml", screen.fileName()});
+    QVERIFY(app.waitForFinished(90000));
+    const QString said = QString::fromUtf8(app.readAllStandardError());
+    QCOMPARE(app.exitCode(), 1);
+    QVERIFY2(said.contains("BrokenScreen.qml") && said.contains(says), qPrintable(said));
+  }
+
+  void unknownRouteIsRefused() {
+    QTemporaryDir dir;
+    QProcess app;
+    app.start(PANTROVA_APP, {"--screenshot", dir.filePath("x.png"), "--route", "/nowhere"});
+    QVERIFY(app.waitForFinished(60000));
+    QCOMPARE(app.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(app.readAllStandardError()).contains("no route named"));
   }
 
   // First run in an empty folder creates the five boxes and their locks; a second copy

@@ -86,7 +86,7 @@ int runRecipe(const QStringList &arguments) {
   auto networkInfo = std::make_shared<MyNetworkInfoImpl>();
   SearchMeals searchMeals(std::make_shared<MealsViewModelImpl>(
       std::make_shared<MealsGeminiProVisionImpl>(), std::make_shared<FoodImageWikipediaScrapingImpl>(),
-      [networkInfo] { return networkInfo->isNotConnected(); }));
+      [networkInfo] { return networkInfo->isNotConnected(); }), nullptr);
   try {
     const Meal meal = storage::blockingWait(searchMeals.searchMeal(dish));
     std::cout << toJson(meal).dump(2, ' ', false, json::error_handler_t::replace) << '\n';

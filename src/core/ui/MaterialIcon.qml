@@ -11,12 +11,9 @@ Text {
     // Arrows that point along the reading direction are mirrored in Arabic.
     property bool directional: /^(arrow_back|arrow_forward|arrow_right|arrow_left|chevron_|navigate_)/.test(name)
 
-    readonly property string ligature: {
-        const aliases = { "home_filled": "home", "arrow_back_ios_rounded": "arrow_back_ios_new" }
-        if (aliases[name] !== undefined)
-            return aliases[name]
-        return name.replace(/_(outlined|rounded|sharp|filled)$/, "")
-    }
+    // Only icons of the app's icon list are drawn: any other name would come out as its
+    // letters, so it draws nothing (and warns).
+    readonly property string ligature: Icons.ligature(name)
 
     text: ligature
     font.family: Theme.iconFontFamily

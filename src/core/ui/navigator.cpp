@@ -1,6 +1,7 @@
 #include "navigator.h"
 
 #include <QJSEngine>
+#include <QUrl>
 
 namespace pantrova {
 
@@ -14,14 +15,84 @@ Navigator *Navigator::create(QQmlEngine *, QJSEngine *) {
   return instance();
 }
 
-void Navigator::push(const QString &routeName, const QVariant &argument) { Q_EMIT pushRequested(routeName, argument); }
+bool Navigator::knownRoute(const QString &name, const char *operation) const {
+  if (!m_shell) {
+    qCritical("Navigator: no shell to %s \"%s\" on", operation, qPrintable(name));
+    return false;
+  }
+  if (!hasRoute(name)) {
+    qCritical("Navigator: no route named \"%s\"", qPrintable(name));
+    return false;
+  }
+  return true;
+}
 
-void Navigator::pop() { Q_EMIT popRequested(); }
+bool Navigator::push(const QString &routeName, const QVariant &argument) {
+  if (!knownRoute(routeName, "push"))
+    return false;
+  return open(routeName,
+              {{QStringLiteral("routeName"), routeName}, {QStringLiteral("routeArgument"), argument}},
+              false) != nullptr;
+}
+
+QObject *Navigator::slideIn(const QVariant &screen, const QVariant &argument) {
+  if (screen.typeId() == QMetaType::QString) {
+    const QString routeName = screen.toString();
+    if (!knownRoute(routeName, "slide in"))
+      return nullptr;
+    return open(routeName,
+                {{QStringLiteral("routeName"), routeName}, {QStringLiteral("routeArgument"), argument}},
+                true);
+  }
+  if (!m_shell) {
+    qCritical("Navigator: no shell to slide a page in on");
+    return nullptr;
+  }
+  return open(screen, argument.toMap(), true);
+}
+
+QObject *Navigator::pushScreen(const QVariant &screen, const QVariantMap &properties) {
+  if (screen.typeId() == QMetaType::QString) {
+    qCritical("Navigator: \"%s\" is a name; push a route with push()", qPrintable(screen.toString()));
+    return nullptr;
+  }
+  if (!m_shell) {
+    qCritical("Navigator: no shell to push a page on");
+    return nullptr;
+  }
+  return open(screen, properties, false);
+}
+
+QObject *Navigator::open(const QVariant &page, const QVariantMap &properties, bool slide) {
+  QVariant item;
+  QMetaObject::invokeMethod(m_shell, "openPage", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page),
+                            Q_ARG(QVariant, properties), Q_ARG(QVariant, slide));
+  auto *opened = item.value<QObject *>();
+  if (!opened)
+    qCritical("Navigator: the shell could not open the page");
+  return opened;
+}
+
+void Navigator::pop() {
+  if (m_shell)
+    QMetaObject::invokeMethod(m_shell, "closePage");
+}
+
+void Navigator::attach(QObject *shell, const QStringList &routeNames) {
+  if (m_shell)
+    disconnect(m_shell, &QObject::destroyed, this, nullptr);
+  m_shell = shell;
+  m_routeNames = routeNames;
+  if (shell)
+    connect(shell, &QObject::destroyed, this, &Navigator::attachedChanged);
+  Q_EMIT attachedChanged();
+}
 
 void Navigator::reportStack(const QString &currentRoute, int depth) {
+  if (currentRoute == m_currentRoute && depth == m_depth)
+    return;
   m_currentRoute = currentRoute;
   m_depth = depth;
-  m_attached = true;
   Q_EMIT stackChanged();
 }
 

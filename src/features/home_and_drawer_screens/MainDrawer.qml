@@ -24,11 +24,11 @@ Rectangle {
             closeRequested()
             break
         case "mealsSettings":
-            Navigator.push("/Meals-Settings_Screen")
+            Navigator.push(Routes.mealsSettings)
             closeRequested()
             break
         case "generalSettings":
-            Navigator.push("/General-Settings_Screen")
+            Navigator.push(Routes.generalSettings)
             closeRequested()
             break
         case "share":

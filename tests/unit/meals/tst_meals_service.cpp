@@ -39,7 +39,8 @@ class TestMealsService : public QObject {
   QString search(const QString &dish, Meal *meal = nullptr) {
     SearchMeals searchMeals(std::make_shared<MealsViewModelImpl>(std::make_shared<MealsGeminiProVisionImpl>(),
                                                                  std::make_shared<FoodImageWikipediaScrapingImpl>(),
-                                                                 online));
+                                                                 online),
+                            nullptr);
     try {
       const Meal found = await(searchMeals.searchMeal(dish));
       if (meal)

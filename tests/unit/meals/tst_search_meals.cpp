@@ -1,7 +1,9 @@
 // The meals view model and the search state holder end to end on the fakes: connectivity
 // first, the recipe, then every picture at once, and the messages in the current language.
 
+#include "core/di/state_holder_scope.h"
 #include "core/error/error_exceptions_with_message.h"
+#include "core/state/async_state.h"
 #include "features/meals/data/services/food_image_service.h"
 #include "features/meals/data/services/meals_service.h"
 #include "features/meals/viewmodels/meals_viewmodel.h"
@@ -9,8 +11,14 @@
 #include "l10n/localization.h"
 #include "meals_test_support.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QTest>
 #include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Pantrova_StatePlugin)
+Q_IMPORT_QML_PLUGIN(Pantrova_MealsPlugin)
 
 using namespace pantrova;
 using namespace pantrova::testing;
@@ -32,10 +40,29 @@ class TestSearchMeals : public QObject {
     };
     return std::make_unique<SearchMeals>(std::make_shared<MealsViewModelImpl>(
         std::make_shared<MealsGeminiProVisionImpl>(), std::make_shared<FoodImageWikipediaScrapingImpl>(),
-        isNotConnected));
+        isNotConnected), nullptr);
   }
 
   static void setLanguage(const char *code) { Localization::instance().setLanguage(QString::fromLatin1(code)); }
+
+  // A search result as a screen has it: its own outcome, filled by the installed holder.
+  std::unique_ptr<QObject> makeSearchResult(QQmlEngine &engine, const QString &mealName) {
+    QQmlComponent component(&engine);
+    component.setData(
+        "import Pantrova.State\nimport Pantrova.Meals\nAsyncState {\n"
+        "  id: outcome\n  property string mealName\n  property int updates: 0\n"
+        "  property string shown: loading ? 'busy' : failed ? errorText : done ? result.name : ''\n"
+        "  onChanged: updates++\n"
+        // As the search result does, with each name it is given.
+        "  readonly property var search: SearchMeals.searchMeal(mealName, outcome)\n}\n",
+        QUrl(QStringLiteral("MealSearchResult.qml")));
+    if (!component.isReady()) {
+      qWarning().noquote() << component.errorString();
+      return nullptr;
+    }
+    return std::unique_ptr<QObject>(
+        component.createWithInitialProperties({{QStringLiteral("mealName"), mealName}}));
+  }
 
 private Q_SLOTS:
   void initTestCase() {
@@ -45,7 +72,11 @@ private Q_SLOTS:
     pointAt(m_english, m_arabic);
   }
 
+  void cleanup() { StateHolderScope::instance().clear(); }
+
   void init() {
+    StateHolderScope::instance().install<SearchMeals>(
+        [this] { return std::shared_ptr<SearchMeals>(makeSearchMeals()); });
     setLanguage("en");
     m_offline = false;
     m_probes = 0;
@@ -116,6 +147,63 @@ private Q_SLOTS:
     } catch (const ErrorMessage &error) {
       QCOMPARE(error.message(), message);
     }
+  }
+
+  // The screen's outcome shows the meal, or the message in the language of the moment the
+  // failure arrived, kept when the language changes again before it is looked at.
+  void searchIntoTheScreensOutcome() {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto found = makeSearchResult(engine, QStringLiteral("Chicken Curry"));
+    QVERIFY(found);
+    QCOMPARE(found->property("shown").toString(), QStringLiteral("busy"));
+    QTRY_COMPARE(found->property("shown").toString(), QStringLiteral("Chicken Curry"));
+    QCOMPARE(qobject_cast<AsyncState *>(found.get())->resultAs<Meal>().ingredients().size(), 8);
+
+    auto filtered = FakeHttpServer::Response::json(R"({"promptFeedback": {"blockReason": "SAFETY"}})");
+    filtered.delayMs = 200;
+    m_gemini.setReply(filtered);
+    connect(
+        &m_gemini, &FakeHttpServer::requestReceived, this, [] { setLanguage("ar"); },
+        Qt::SingleShotConnection);
+    auto failed = makeSearchResult(engine, QStringLiteral("Chicken Curry"));
+    QTRY_VERIFY(qobject_cast<AsyncState *>(failed.get())->isFailed());
+    setLanguage("en");
+    QCOMPARE(failed->property("shown").toString(),
+             QStringLiteral("عذرًا، لا توجد نتائج لبحثك، تم تصفية النتيجة."));
+  }
+
+  // The page is closed (and, in the second row, the holder gone too) before the model
+  // answers: the search runs to its end, every picture is still looked up, and nothing is
+  // printed, updated or crashed on.
+  void closedBeforeTheAnswer_data() {
+    QTest::addColumn<bool>("holderGoneToo");
+    QTest::newRow("page closed") << false;
+    QTest::newRow("page and holder gone") << true;
+  }
+
+  void closedBeforeTheAnswer() {
+    QFETCH(bool, holderGoneToo);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    auto slow = FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer(
+        QString::fromUtf8(FakeGemini::fixture(QStringLiteral("meals/answer_chicken_curry.md")))));
+    slow.delayMs = 300;
+    m_gemini.setReply(slow);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    auto page = makeSearchResult(engine, QStringLiteral("Chicken Curry"));
+    QVERIFY(page);
+    QTRY_COMPARE(m_gemini.requestCount(), 1);
+    const int updatesBeforeClosing = page->property("updates").toInt();
+    QPointer<QObject> watched(page.get());
+    page.reset();
+    QVERIFY(!watched);
+    QCOMPARE(updatesBeforeClosing, 1);
+    if (holderGoneToo)
+      StateHolderScope::instance().clear();
+    QTRY_COMPARE(m_english.requestCount(), 9);
+    QTRY_COMPARE(m_english.inFlight(), 0);
+    QTest::qWait(50);
   }
 
   // Eight ingredients: nine lookups, all on the wire together; each answer lands on the

@@ -84,6 +84,44 @@ private Q_SLOTS:
     QCOMPARE(errorMessageFor(failure, operation).message(), english);
   }
 
+  // The operations' own tables: only the kinds each lists get their text; anything else,
+  // a message from below included, is the unexpected-error text.
+  void operationTables_data() {
+    QTest::addColumn<std::function<std::exception_ptr()>>("error");
+    QTest::addColumn<int>("table"); // 0 remote, else 1 + LocalOperation
+    QTest::addColumn<QString>("english");
+    const QString unexpected = QStringLiteral("An unexpected error happened.");
+    const auto message = std::function<std::exception_ptr()>(
+        [] { return std::make_exception_ptr(ErrorMessage(QStringLiteral("from below"))); });
+    QTest::newRow("remote: offline") << thrown<OfflineException>() << 0 << "You are currently offline";
+    QTest::newRow("remote: filtered")
+        << thrown<FilterException>() << 0
+        << "Sorry, there is no result for your search, the result has been filtered.";
+    QTest::newRow("remote: message from below") << message << 0 << unexpected;
+    QTest::newRow("remote: local data") << thrown<LocalDataException>() << 0 << unexpected;
+    QTest::newRow("save: local data") << thrown<LocalDataException>() << 1 + int(LocalOperation::Save)
+                                      << "Not Able To Save data To Local Device";
+    QTest::newRow("save: local storage") << thrown<LocalStorageException>() << 1 + int(LocalOperation::Save)
+                                         << "Not able to save files to local device storage.";
+    QTest::newRow("delete: local data") << thrown<LocalDataException>() << 1 + int(LocalOperation::Delete)
+                                        << "Not Able To Save data To Local Device";
+    QTest::newRow("delete: local storage")
+        << thrown<LocalStorageException>() << 1 + int(LocalOperation::Delete)
+        << "Not able to delete files from local device storage.";
+    QTest::newRow("save: offline") << thrown<OfflineException>() << 1 + int(LocalOperation::Save)
+                                   << unexpected;
+    QTest::newRow("delete: message from below") << message << 1 + int(LocalOperation::Delete) << unexpected;
+  }
+
+  void operationTables() {
+    QFETCH(std::function<std::exception_ptr()>, error);
+    QFETCH(int, table);
+    QFETCH(QString, english);
+    const ErrorMessage got = table == 0 ? remoteErrorMessageFor(error())
+                                        : localErrorMessageFor(error(), LocalOperation(table - 1));
+    QCOMPARE(got.message(), english);
+  }
+
   // A failure that already is a message passes through untouched, in any language.
   void errorMessagePassesThrough() {
     QVERIFY(Localization::instance().setLanguage(QStringLiteral("ar")));

@@ -71,30 +71,14 @@ QtObject {
 
     // ---- slide transition -------------------------------------------------------------
 
-    readonly property int slideDuration: 300
-
-    // Pushes `screen` (a Component, a URL or an Item) onto the navigator that holds
-    // `context`, entering from the trailing side: from the right in left-to-right layouts,
-    // from the left in right-to-left ones; popping slides it back out the same way.
+    // Slides `screen` in over the current page through the navigator, entering from the
+    // trailing side: from the right in left-to-right layouts, from the left in right-to-left
+    // ones; popping slides it back out the same way. `screen` is a route name (Routes.*,
+    // with `properties` as its argument) or a Component, URL or Item (with `properties` as
+    // its initial properties). `context` is kept for callers written against the shared
+    // helpers' signature; there is one navigator.
     function goToScreenWithSlideTransition(context, screen, properties) {
-        const view = _stackViewOf(context)
-        if (!view) {
-            console.warn("goToScreenWithSlideTransition: no navigator around", context)
-            return null
-        }
-        const record = _slideRecordOf(view)
-        _slideView = view
-        // Our transitions for this one push only; what the page leads to later is pushed
-        // the navigator's usual way.
-        view.pushEnter = _slideIn
-        view.pushExit = _stayUnder
-        const page = view.push(screen, properties || {})
-        view.pushEnter = record.pushEnter
-        view.pushExit = record.pushExit
-        if (page)
-            record.pages.push(page)
-        _updatePopTransitions(view, record)
-        return page
+        return Navigator.slideIn(screen, properties === undefined ? null : properties)
     }
 
     // ---- picture picker ---------------------------------------------------------------
@@ -134,8 +118,6 @@ QtObject {
     // ---- internals --------------------------------------------------------------------
 
     property var _snackBars: []
-    property var _slideRecords: []
-    property Item _slideView: null
 
     // The window's root item: every popup of the window is placed relative to it.
     function _rootItem(context) {
@@ -145,67 +127,6 @@ QtObject {
         while (item && item.parent)
             item = item.parent
         return item || null
-    }
-
-    function _stackViewOf(context) {
-        for (let item = context; item; item = item.parent) {
-            if (item instanceof StackView)
-                return item
-        }
-        return _findNavigator(_rootItem(context))
-    }
-
-    function _findNavigator(item) {
-        if (!item)
-            return null
-        if (item instanceof StackView && item.objectName === "navigator")
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = _findNavigator(item.children[i])
-            if (found)
-                return found
-        }
-        return null
-    }
-
-    function _slideRecordOf(view) {
-        let record = _slideRecords.find(r => r.view === view)
-        if (!record) {
-            record = {
-                view: view,
-                pages: [],
-                pushEnter: view.pushEnter, pushExit: view.pushExit,
-                popEnter: view.popEnter, popExit: view.popExit
-            }
-            _slideRecords.push(record)
-            view.currentItemChanged.connect(() => _updatePopTransitions(view, record))
-        }
-        return record
-    }
-
-    // A slid-in page on top leaves the way it came; anything else the navigator's way.
-    function _updatePopTransitions(view, record) {
-        record.pages = record.pages.filter(page => page !== null && page !== undefined && view.find(p => p === page) !== null)
-        const slid = record.pages.indexOf(view.currentItem) >= 0
-        _slideView = view
-        view.popEnter = slid ? _uncover : record.popEnter
-        view.popExit = slid ? _slideOut : record.popExit
-    }
-
-    readonly property real _slideFrom: _slideView ? (_slideView.mirrored ? -_slideView.width : _slideView.width) : 0
-
-    property Transition _slideIn: Transition {
-        NumberAnimation { property: "x"; from: builders._slideFrom; to: 0; duration: builders.slideDuration; easing.type: Easing.Linear }
-    }
-    property Transition _slideOut: Transition {
-        NumberAnimation { property: "x"; from: 0; to: builders._slideFrom; duration: builders.slideDuration; easing.type: Easing.Linear }
-    }
-    // The page underneath stays where it is, visible, while the new one covers it.
-    property Transition _stayUnder: Transition {
-        PauseAnimation { duration: builders.slideDuration }
-    }
-    property Transition _uncover: Transition {
-        PropertyAction { property: "x"; value: 0 }
     }
 
     property Component _snackBarComponent: Component { CustomSnackBar {} }

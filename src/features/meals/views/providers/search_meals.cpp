@@ -1,26 +1,30 @@
 #include "features/meals/views/providers/search_meals.h"
 
+#include "core/di/state_holder_scope.h"
 #include "core/error/error_exceptions_with_message.h"
-#include "core/error/exceptions_without_message.h"
+#include "core/state/async_state.h"
 #include "features/meals/viewmodels/meals_viewmodel.h"
 
 namespace pantrova {
 
 namespace {
 
-// Only the exact kinds have their own text; an ErrorMessage from below is not passed on.
-ErrorMessage searchMessageFor(const std::exception_ptr &error) {
+// Holds the view model itself, not the holder: the search may outlive both the screen and
+// the holder that started it.
+QCoro::Task<Meal> mealInfo(std::shared_ptr<MealsViewModel> viewModel, QString mealName) {
+  co_return co_await viewModel->mealInfo(std::move(mealName));
+}
+
+// The failure as the message to show, looked up when the failure arrives, so a language
+// switch during the request shows in the message.
+QCoro::Task<Meal> withMessage(QCoro::Task<Meal> search) {
+  std::exception_ptr failure;
   try {
-    std::rethrow_exception(error);
-  } catch (const OfflineException &) {
-    return ErrorMessage(ErrorTexts::offline());
-  } catch (const ServerException &) {
-    return ErrorMessage(ErrorTexts::server());
-  } catch (const FilterException &) {
-    return ErrorMessage(ErrorTexts::filtered());
+    co_return co_await std::move(search);
   } catch (...) {
-    return ErrorMessage(ErrorTexts::unexpected());
+    failure = std::current_exception();
   }
+  throw remoteErrorMessageFor(failure);
 }
 
 } // namespace
@@ -31,15 +35,17 @@ SearchMeals::SearchMeals(std::shared_ptr<MealsViewModel> mealsViewModel, QObject
 SearchMeals::~SearchMeals() = default;
 
 QCoro::Task<Meal> SearchMeals::searchMeal(QString mealName) {
-  std::exception_ptr failure;
-  try {
-    co_return co_await mealsViewModel->mealInfo(std::move(mealName));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  // The text is looked up now, after the failure arrived, so a language switch during the
-  // request shows in the message.
-  throw searchMessageFor(failure);
+  return withMessage(mealInfo(mealsViewModel, std::move(mealName)));
+}
+
+void SearchMeals::searchMeal(const QString &mealName, AsyncState *outcome) {
+  if (!outcome)
+    return;
+  outcome->start(mealInfo(mealsViewModel, mealName), remoteErrorMessageFor);
+}
+
+SearchMeals *SearchMeals::create(QQmlEngine *, QJSEngine *) {
+  return StateHolderScope::instance().find<SearchMeals>();
 }
 
 } // namespace pantrova

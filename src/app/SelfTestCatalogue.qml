@@ -1,0 +1,63 @@
+import QtQml
+import Pantrova.Core
+
+// What `--self-test` makes, with sample data. The self-test starts the real window, shows
+// each home page at both drawer widths, pushes every route of the route table (with its
+// argument from `routeArguments`), then makes every component below inside the window, in
+// English and light and again in Arabic and dark; any QML warning or error fails it.
+//
+// A new QML file joins here, once: under `components` (with the properties a screen would
+// give it, or as `qml` source when it needs children), or under `madeByOthers` with the file
+// that makes it. A file in neither fails the self-test. Paths are under qrc:/Pantrova/.
+QtObject {
+    readonly property string sampleAnswer: "## Koshari\n\nA **hearty** Egyptian dish with `lentils`, see https://example.org.\n\n"
+        + "- Rice\n- Brown lentils\n1. Fry the onions.\n2. Layer everything.\n\n"
+        + "| Item | Calories |\n|---|---|\n| Rice | 200 |\n| Lentils | 230 |\n\n"
+        + "```python\nprint(\"ready\")\n```\n\nكشري مصري **لذيذ**."
+
+    // Route name → the argument it is pushed with; routes not named here get none.
+    readonly property var routeArguments: ({
+        [Routes.categoryMeals]: { "id": "c1", "title": "Italian" }
+    })
+
+    readonly property var components: [
+        { file: "Core/IconButton.qml", properties: { iconName: "search", toolTipText: "Search" } },
+        { file: "Core/MaterialIcon.qml", properties: { name: "restaurant_menu", size: 30 } },
+        { file: "Core/OpenFileDialog.qml", properties: { title: "Pick a picture" } },
+        { file: "Core/ShareSheet.qml", then: sheet => sheet.offer("AI Pantrova App\nDownload it\n\nhttps://example.org", "") },
+        { file: "Builders/CustomAlretDialog.qml", properties: { title: "Delete?", content: "- It goes for good.\n- Really." },
+          then: dialog => { dialog.setActions([{ text: "Yes", value: true }, { text: "No", value: false }]); dialog.open() } },
+        { file: "Builders/CustomSnackBar.qml", properties: { text: "Saved to favourites", estimatedWidth: 170 },
+          then: bar => bar.open() },
+        { file: "Widgets/TextWellFormattedWithBulleted.qml", properties: { text: sampleAnswer, width: 500 } },
+        { file: "Widgets/TextWellFormattedWitouthBulleted.qml", properties: { text: "Plain **bold** text, كشري", width: 400 } },
+        { file: "Widgets/BulletedList.qml",
+          qml: "import Pantrova.Widgets\nBulletedList { width: 300; TextWellFormattedWitouthBulleted { text: \"An item\" } }" },
+        { file: "Widgets/CodeContainer.qml", properties: { code: "int main() {\n  return 0;\n}", languageName: "cpp", width: 400 } },
+        { file: "Widgets/CopyCode.qml", properties: { code: "print(1)" } },
+        { file: "Widgets/ParseMarkdownTable.qml", properties: { text: "| a | b |\n|---|---|\n| 1 | 2 |", width: 300 } },
+        { file: "Widgets/CustomCard.qml",
+          qml: "import QtQuick\nimport Pantrova.Widgets\nCustomCard { width: 300; padding: 10; tapAction: function () {}; Text { text: \"Card\" } }" },
+        { file: "Widgets/NoteDescription.qml",
+          qml: "import QtQuick\nimport Pantrova.Core\nimport Pantrova.Widgets\nNoteDescription {\n width: 500; title: \"Overview\"\n"
+               + " icon: MaterialIcon { name: \"search\" }\n CustomizedMarkdown { text: \"Some **answer**\" }\n}" },
+        { file: "Widgets/CustomizedMarkdown.qml", properties: { text: sampleAnswer, width: 500 } },
+        { file: "Widgets/CustomBackButton.qml", properties: { withBackground: true } },
+        { file: "Home/widgets/DrawerItem.qml", properties: { text: "Home", icon: "home_filled", width: 300 } },
+        { file: "Home/widgets/NavigationBar.qml",
+          properties: { items: [{ label: "Meals", icon: "restaurant_menu" }, { label: "Search", icon: "search" }], width: 400 } },
+        { file: "App/StartupError.qml", properties: { english: "AI Pantrova is already running.", arabic: "تطبيق AI Pantrova يعمل بالفعل." } },
+        { file: "Home/screens/NotAvailablePage.qml", properties: { title: "Meals", width: 600, height: 400 } }
+    ]
+
+    // Files that only ever exist inside another one (which the self-test makes), with it.
+    readonly property var madeByOthers: ({
+        "App/App.qml": "the window itself",
+        "App/SelfTestCatalogue.qml": "this list",
+        "Builders/DialogActions.qml": "Builders/CustomAlretDialog.qml",
+        "Home/HomePage.qml": "App/App.qml",
+        "Home/MainDrawer.qml": "Home/HomePage.qml",
+        "Home/widgets/PageFrame.qml": "Home/HomePage.qml",
+        "Home/widgets/PageAppBar.qml": "Home/screens/NotAvailablePage.qml"
+    })
+}

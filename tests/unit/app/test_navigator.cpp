@@ -1,0 +1,82 @@
+// The navigator refuses what the route table does not hold, loudly, and hands everything
+// else to the shell with the page's route name and argument.
+#include "core/ui/navigator.h"
+#include "core/ui/routes.h"
+
+#include <QTest>
+
+using namespace pantrova;
+
+namespace {
+
+// Stands in for App.qml: records what it is asked to open.
+class FakeShell : public QObject {
+  Q_OBJECT
+public:
+  QVariantList opened;
+  int closed = 0;
+  QObject page;
+
+  Q_INVOKABLE QVariant openPage(const QVariant &screen, const QVariant &properties, const QVariant &slide) {
+    opened.append(QVariantMap{{"screen", screen}, {"properties", properties}, {"slide", slide}});
+    return QVariant::fromValue(&page);
+  }
+  Q_INVOKABLE void closePage() { ++closed; }
+};
+
+} // namespace
+
+class TestNavigator : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void withoutShellNothingIsPushed() {
+    Navigator *navigator = Navigator::instance();
+    navigator->attach(nullptr, {});
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no shell"));
+    QVERIFY(!navigator->push(Routes::mealDetail));
+    navigator->pop(); // nothing to pop; nothing happens
+  }
+
+  void unknownNamesAreRefusedLoudly_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("unknown") << "/nowhere";
+    QTest::newRow("spelt differently") << "/meals-settings_screen";
+    QTest::newRow("empty") << "";
+  }
+
+  void unknownNamesAreRefusedLoudly() {
+    QFETCH(QString, name);
+    FakeShell shell;
+    Navigator *navigator = Navigator::instance();
+    navigator->attach(&shell, {Routes::mealsSettings, Routes::mealDetail});
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no route named"));
+    QVERIFY(!navigator->push(name));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no route named"));
+    QVERIFY(!navigator->slideIn(name));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("is a name"));
+    QVERIFY(!navigator->pushScreen(name));
+    QVERIFY(shell.opened.isEmpty());
+  }
+
+  void knownRoutesReachTheShell() {
+    FakeShell shell;
+    Navigator *navigator = Navigator::instance();
+    navigator->attach(&shell, {Routes::mealsSettings, Routes::mealDetail});
+    QVERIFY(navigator->hasRoute(Routes::mealDetail));
+    QVERIFY(navigator->push(Routes::mealDetail, QVariantMap{{"id", "m1"}}));
+    QCOMPARE(navigator->slideIn(Routes::mealsSettings), &shell.page);
+    QCOMPARE(shell.opened.size(), 2);
+    const QVariantMap pushed = shell.opened.at(0).toMap();
+    QCOMPARE(pushed.value("screen").toString(), Routes::mealDetail);
+    QCOMPARE(pushed.value("slide").toBool(), false);
+    QCOMPARE(pushed.value("properties").toMap().value("routeName").toString(), Routes::mealDetail);
+    QCOMPARE(pushed.value("properties").toMap().value("routeArgument").toMap().value("id").toString(), "m1");
+    QCOMPARE(shell.opened.at(1).toMap().value("slide").toBool(), true);
+    navigator->pop();
+    QCOMPARE(shell.closed, 1);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestNavigator)
+#include "test_navigator.moc"
