@@ -55,7 +55,7 @@ TestCase {
     }
 
     function openScreen() {
-        const screen = createTemporaryObject(screenComponent, testCase)
+        const screen = createTemporaryObject(screenComponent, testCase.parent)
         verify(screen !== null)
         screen.forceActiveFocus()
         waitForRendering(screen)

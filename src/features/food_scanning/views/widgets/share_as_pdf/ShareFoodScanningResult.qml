@@ -17,11 +17,15 @@ QtObject {
         const properties = { record: record }
         if (stageDelay !== undefined)
             properties.stageDelay = stageDelay
+        if (!_dialog)
+            _dialog = Qt.createComponent("SharingWithStateDialog.qml")
         const dialog = _dialog.createObject(root, properties)
         lastDialog = dialog
         dialog.open()
         return dialog
     }
 
-    readonly property Component _dialog: Component { SharingWithStateDialog {} }
+    // Made by address at first use: a type named here would make the module depend on
+    // itself (the dialog's body uses the module's C++ type).
+    property Component _dialog: null
 }

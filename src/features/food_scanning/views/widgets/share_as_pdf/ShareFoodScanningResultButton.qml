@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
+import Pantrova.ShareAsPdf
 
 // The floating share button of a scan: saves the scan's PDF report and offers it to share.
 RoundButton {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
+import Pantrova.ShareAsPdf
 
 // The share dialog's body: the stage's icon and message over a progress bar; after a
 // failure, an "Ok" that closes the dialog. The work starts as soon as the body exists.
