@@ -29,6 +29,17 @@ TEXT_FONTS = [
 ]
 ICON_FONT = "material-symbols/material-symbols-rounded.woff2"
 
+# The Arabic face of the PDF report. The face composes dotted letters from a skeleton and
+# separate dots at shaping time; a PDF maps each glyph back to one character, so the text
+# of a report would read back dotless (ش as س). The report writes each letter's contextual
+# form as its own character, and this copy keeps those forms whole (whole glyphs with their
+# dots, as the face draws them unshaped), under a family name of its own.
+REPORT_ARABIC_FONTS = {
+    "@fontsource/noto-sans-arabic/files/noto-sans-arabic-arabic-400-normal.woff": "noto-sans-arabic-report-400",
+    "@fontsource/noto-sans-arabic/files/noto-sans-arabic-arabic-700-normal.woff": "noto-sans-arabic-report-700",
+}
+REPORT_ARABIC_FAMILY = "Noto Sans Arabic Report"
+
 def icon_ligatures(list_file):
     """The ligatures of the icons in the app's one list (name, then the ligature if it differs)."""
     ligatures = set()
@@ -60,6 +71,57 @@ def build_icons(source, out, wanted):
     return glyphs
 
 
+def build_report_arabic(source, out):
+    font = TTFont(source)
+    gsub = font["GSUB"].table
+    decomposing = set()
+    for index, lookup in enumerate(gsub.LookupList.Lookup):
+        kind = lookup.LookupType
+        tables = lookup.SubTable
+        if kind == 7:
+            kind = tables[0].ExtSubTable.LookupType
+        if kind == 2:  # one glyph into several: skeleton and dots
+            decomposing.add(index)
+    for record in gsub.FeatureList.FeatureRecord:
+        if record.FeatureTag == "ccmp":
+            record.Feature.LookupListIndex = [i for i in record.Feature.LookupListIndex if i not in decomposing]
+            record.Feature.LookupCount = len(record.Feature.LookupListIndex)
+    # A PDF reader names a glyph by the lowest character mapped to it, so a form shared with
+    # a look-alike letter (yeh's medial form with Farsi yeh's, heh's final with ae) would
+    # read back as the look-alike. Each glyph keeps only its Arabic presentation form, or
+    # else its Arabic letter.
+    def preference(code):
+        if 0xFE70 <= code <= 0xFEFF:
+            return 0
+        if 0x0621 <= code <= 0x064A:
+            return 1
+        return 2
+    by_glyph = {}
+    for code, glyph in font.getBestCmap().items():
+        by_glyph.setdefault(glyph, []).append(code)
+    dropped = set()
+    for codes in by_glyph.values():
+        if len(codes) > 1:
+            keep = min(codes, key=lambda c: (preference(c), c))
+            if preference(keep) < 2:
+                dropped.update(c for c in codes if c != keep)
+    for table in font["cmap"].tables:
+        for code in dropped:
+            table.cmap.pop(code, None)
+    names = font["name"]
+    style = names.getDebugName(2) or "Regular"
+    for record in list(names.names):
+        if record.nameID in (1, 16):
+            names.setName(REPORT_ARABIC_FAMILY, record.nameID, record.platformID, record.platEncID, record.langID)
+        elif record.nameID == 4:
+            names.setName(REPORT_ARABIC_FAMILY + " " + style, 4, record.platformID, record.platEncID, record.langID)
+        elif record.nameID == 6:
+            names.setName(REPORT_ARABIC_FAMILY.replace(" ", "") + "-" + style.replace(" ", ""), 6,
+                          record.platformID, record.platEncID, record.langID)
+    font.flavor = None
+    font.save(out)
+
+
 def main():
     out_dir, node_modules, icon_list = (pathlib.Path(a) for a in sys.argv[1:4])
     out_dir.mkdir(parents=True, exist_ok=True)
@@ -67,6 +129,8 @@ def main():
         font = TTFont(node_modules / rel)
         font.flavor = None
         font.save(out_dir / (pathlib.Path(rel).stem + ".ttf"))
+    for rel, name in REPORT_ARABIC_FONTS.items():
+        build_report_arabic(node_modules / rel, out_dir / (name + ".ttf"))
     wanted = icon_ligatures(icon_list)
     kept = build_icons(node_modules / ICON_FONT, out_dir / "material-symbols-rounded-subset.ttf", wanted)
     missing = sorted(wanted - set(kept))

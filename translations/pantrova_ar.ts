@@ -642,6 +642,13 @@ Download from the Play Store
         </message>
     </context>
     <context>
+        <name>ShareFoodScanningResultButton</name>
+        <message>
+            <source>Share as PDF</source>
+            <translation>مشاركة كملف PDF</translation>
+        </message>
+    </context>
+    <context>
         <name>ShareSheet</name>
         <message>
             <source>Share</source>
@@ -666,6 +673,29 @@ Download from the Play Store
         <message>
             <source>Send by e-mail</source>
             <translation>إرسال بالبريد الإلكتروني</translation>
+        </message>
+    </context>
+    <context>
+        <name>ShareWithState</name>
+        <message>
+            <source>Taking screenshots of the results...</source>
+            <translation>أخذ لقطات شاشة للنتائج...</translation>
+        </message>
+        <message>
+            <source>Converting screenshots to PDF...</source>
+            <translation>تحويل لقطات الشاشة إلى PDF...</translation>
+        </message>
+        <message>
+            <source>Preparing the PDF to be saved at Desktop...</source>
+            <translation>تحضير ملف PDF للحفظ على سطح المكتب...</translation>
+        </message>
+        <message>
+            <source>Error happened, Couldn&apos;t share the PDF!!!</source>
+            <translation>حدث خطأ، لم يتمكن من مشاركة ملف PDF!!!</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>حسناً</translation>
         </message>
     </context>
 </TS>

@@ -15,6 +15,12 @@ QtObject {
         + "| Item | Calories |\n|---|---|\n| Rice | 200 |\n| Lentils | 230 |\n\n"
         + "```python\nprint(\"ready\")\n```\n\nكشري مصري **لذيذ**."
 
+    // A scan record in its map form, as the share button is given one.
+    readonly property var sampleScan: ({
+        "id": "123456789", "dateTime": "2024-05-01T13:45:12.123", "imagePath": "/nonexistent/dish.png",
+        "resultOverview": sampleAnswer, "questionsResults": [null, "Facts.", null, null]
+    })
+
     // Route name → the argument it is pushed with; routes not named here get none.
     readonly property var routeArguments: ({
         [Routes.categoryMeals]: { "id": "c1", "title": "Italian" },
@@ -68,7 +74,12 @@ QtObject {
         { file: "MealScreens/widgets/meal_item/MealItem.qml",
           qml: "import Pantrova.MealScreens\nMealItem { width: 600; height: 350; meal: MealCatalog.meal(\"m5\") }" },
         { file: "MealScreens/screens/FavoritesScreen.qml", properties: { width: 800, height: 600 } },
-        { file: "MealScreens/widgets/search/MealSearchResult.qml", properties: { mealName: "", width: 600, height: 400 } }
+        { file: "MealScreens/widgets/search/MealSearchResult.qml", properties: { mealName: "", width: 600, height: 400 } },
+        // The share pieces wait a minute before their work, so the self-test sees the first stage.
+        { file: "ShareAsPdf/ShareFoodScanningResultButton.qml", properties: { record: sampleScan } },
+        { file: "ShareAsPdf/ShareWithState.qml", properties: { record: sampleScan, stageDelay: 60000, width: 370 } },
+        { file: "ShareAsPdf/SharingWithStateDialog.qml", properties: { record: sampleScan, stageDelay: 60000 },
+          then: dialog => dialog.open() }
     ]
 
     // Files that only ever exist inside another one (which the self-test makes), with it.

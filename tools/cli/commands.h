@@ -19,5 +19,7 @@ int runDirection(const QStringList &arguments);
 int runRecipe(const QStringList &arguments);
 int runScan(const QStringList &arguments);
 int runKey(const QStringList &arguments);
+// Needs a QGuiApplication (main makes one for this command only).
+int runReport(const QStringList &arguments);
 
 } // namespace pantrova::cli

@@ -6,9 +6,11 @@
 #include "pantrova_version.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <iterator>
+#include <memory>
 
 using namespace pantrova::cli;
 
@@ -23,6 +25,8 @@ const Command commands[] = {
     {"recipe", "recipe [--lang en|ar] \"DISH\"   print a generated recipe with its pictures as JSON", runRecipe},
     {"scan", "scan PHOTO [--question N]... [--lang en|ar] [--json]   ask the vision model about a food photo",
      runScan},
+    {"report", "report (--scan-json FILE | --favorite ID) --out OUT.pdf [--lang en|ar]   write a scan's PDF report",
+     runReport},
 };
 
 int usage(QTextStream &out) {
@@ -35,7 +39,16 @@ int usage(QTextStream &out) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-  QCoreApplication app(argc, argv);
+  // Only the report lays out text and pictures; it gets a GUI application, without a
+  // display unless one is asked for, so it runs the same on a server.
+  std::unique_ptr<QCoreApplication> app;
+  if (argc > 1 && qstrcmp(argv[1], "report") == 0) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QCoreApplication::setApplicationName(QStringLiteral("pantrova-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(PANTROVA_VERSION));
   QStringList arguments = QCoreApplication::arguments().mid(1);

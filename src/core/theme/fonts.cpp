@@ -8,12 +8,17 @@ namespace pantrova::Fonts {
 
 namespace {
 
-QStringList load(bool arabic) {
+enum class Set { Latin, Arabic, Report };
+
+QStringList load(Set set) {
   QStringList families;
   QDirIterator it(QStringLiteral(":/fonts"));
   while (it.hasNext()) {
     const QString path = it.next();
-    if (path.contains(QLatin1String("arabic")) != arabic)
+    const Set of = path.contains(QLatin1String("report"))   ? Set::Report
+                   : path.contains(QLatin1String("arabic")) ? Set::Arabic
+                                                            : Set::Latin;
+    if (of != set)
       continue;
     const int id = QFontDatabase::addApplicationFont(path);
     if (id >= 0)
@@ -27,7 +32,7 @@ QStringList load(bool arabic) {
 } // namespace
 
 QStringList loadLatin() {
-  static const QStringList families = load(false);
+  static const QStringList families = load(Set::Latin);
   return families;
 }
 
@@ -42,11 +47,17 @@ QStringList loadAll() {
 }
 
 QStringList loadArabic() {
-  static const QStringList families = load(true);
+  static const QStringList families = load(Set::Arabic);
+  return families;
+}
+
+QStringList loadReport() {
+  static const QStringList families = load(Set::Report);
   return families;
 }
 
 QString arabicFamily() { return QStringLiteral("Noto Sans Arabic"); }
 QString iconFamily() { return QStringLiteral("Material Symbols Rounded"); }
+QString reportArabicFamily() { return QStringLiteral("Noto Sans Arabic Report"); }
 
 } // namespace pantrova::Fonts

@@ -21,6 +21,10 @@ void fallBackToArabicFace();
 QStringList loadAll();
 QString arabicFamily();
 QString iconFamily();
+// Our Arabic face as the PDF report draws it; registered by loadReport(), which only the
+// report needs.
+QString reportArabicFamily();
+QStringList loadReport();
 } // namespace Fonts
 
 } // namespace pantrova
