@@ -497,7 +497,7 @@ TestCase {
 
     function test_veganFiltersTheListsAndResetUndoesIt() {
         const app = openApp()
-        const screen = openMealsSettings(app)
+        let screen = openMealsSettings(app)
         const all = Shell.availableMeals.length
         click(screen, find(screen, "isVeganSwitch_switch"))
         compare(MealsSettings.isVegan, true)
@@ -512,6 +512,23 @@ TestCase {
         for (const meal of kept)
             verify(meal.isVegan, meal.name + " is vegan")
         compare(find(screen, "isVegetarianSwitch").value, false)
+
+        // And the list a person sees: back to the categories, open "Quick & Easy".
+        keyClick(Qt.Key_Escape)
+        tryCompare(app.stack, "depth", 1)
+        tryCompare(app.stack, "busy", false)
+        const tile = find(app, "categoryItem_c2")
+        verify(tile !== null, "the categories page shows again")
+        mouseClick(tile)
+        tryCompare(Navigator, "currentRoute", "/category-meals")
+        tryCompare(app.stack, "busy", false)
+        const categoryMeals = app.stack.currentItem
+        compare(categoryMeals.displayedMeals.map(meal => meal.id), ["m1", "m10"])
+        keyClick(Qt.Key_Escape)
+        tryCompare(app.stack, "depth", 1)
+        tryCompare(app.stack, "busy", false)
+        screen = openMealsSettings(app)
+        compare(find(screen, "isVeganSwitch").value, true)
 
         click(screen, find(screen, "isGlutenFreeSwitch_row"))
         click(screen, find(screen, "isLactoseFreeSwitch_switch"))

@@ -3,6 +3,7 @@
 #include "core/config/config.h"
 #include "core/error/exceptions_without_message.h"
 #include "features/meals/data/models/json_access.h"
+#include "core/network/gemini_request.h"
 #include "core/network/http_client.h"
 #include "l10n/localization.h"
 
@@ -68,22 +69,7 @@ BodyFrame bodyFrame(const QString &instruction, const QString &imagePath, const 
 
   Json body = Json::object();
   body["contents"] = Json::array({Json::object({{"parts", std::move(parts)}})});
-  Json config = Json::object();
-  config["temperature"] = 0.4;
-  config["topK"] = 32;
-  config["topP"] = 1;
-  config["maxOutputTokens"] = 4096;
-  config["stopSequences"] = Json::array();
-  body["generationConfig"] = std::move(config);
-  Json safety = Json::array();
-  for (const char *category : {"HARM_CATEGORY_HARASSMENT", "HARM_CATEGORY_HATE_SPEECH",
-                               "HARM_CATEGORY_SEXUALLY_EXPLICIT", "HARM_CATEGORY_DANGEROUS_CONTENT"}) {
-    Json setting = Json::object();
-    setting["category"] = category;
-    setting["threshold"] = "BLOCK_MEDIUM_AND_ABOVE";
-    safety.push_back(std::move(setting));
-  }
-  body["safetySettings"] = std::move(safety);
+  addGeminiGenerationSettings(body, 0.4, 32, 4096);
 
   const std::string text = dump(body);
   // Inside a JSON string every quote is escaped, so the only unescaped `"data":""` is the

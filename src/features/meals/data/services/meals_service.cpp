@@ -4,6 +4,7 @@
 #include "core/error/exceptions_without_message.h"
 #include "core/util/functions/string_manipulations_and_search.h"
 #include "features/meals/data/models/json_access.h"
+#include "core/network/gemini_request.h"
 #include "core/network/http_client.h"
 
 #include <algorithm>
@@ -157,22 +158,7 @@ QByteArray MealsGeminiProVisionImpl::requestBody(const QString &mealName) {
       turn("model", exampleAnswer),
       turn("user", mealName.toStdString()),
   });
-  Json config = Json::object();
-  config["temperature"] = 0.9;
-  config["topK"] = 1;
-  config["topP"] = 1;
-  config["maxOutputTokens"] = 2048;
-  config["stopSequences"] = Json::array();
-  body["generationConfig"] = std::move(config);
-  Json safety = Json::array();
-  for (const char *category : {"HARM_CATEGORY_HARASSMENT", "HARM_CATEGORY_HATE_SPEECH",
-                               "HARM_CATEGORY_SEXUALLY_EXPLICIT", "HARM_CATEGORY_DANGEROUS_CONTENT"}) {
-    Json setting = Json::object();
-    setting["category"] = category;
-    setting["threshold"] = "BLOCK_MEDIUM_AND_ABOVE";
-    safety.push_back(std::move(setting));
-  }
-  body["safetySettings"] = std::move(safety);
+  addGeminiGenerationSettings(body, 0.9, 1, 2048);
   // A name with a lone surrogate is still sent; the replacement character stands for it.
   const std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
   return QByteArray(text.data(), qsizetype(text.size()));
