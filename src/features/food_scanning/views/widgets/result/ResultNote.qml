@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Controls
+import Pantrova.Core
+import Pantrova.Widgets
+
+// The page of one answer, shared by the overview and every question choice (live or
+// favourite): a scrolling column, 10 px at the sides, 20 above and 140 below (room for the
+// floating buttons), holding the titled note with the answer as Markdown. The note enters
+// 200 ms after the page is made, sliding down from 7 % of its height above while fading in.
+Flickable {
+    id: page
+
+    property string iconName
+    property string title
+    property string text
+
+    contentWidth: width
+    contentHeight: note.height + 20 + 140
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    ScrollBar.vertical: ScrollBar { }
+
+    NoteDescription {
+        id: note
+        objectName: "resultNote"
+        x: 10
+        y: 20
+        width: page.width - 20
+        title: page.title
+        icon: MaterialIcon {
+            name: page.iconName
+            size: 24
+            color: Theme.primary
+        }
+        opacity: 0
+        transform: Translate { id: slide; y: -0.07 * note.height }
+
+        CustomizedMarkdown {
+            objectName: "resultAnswer"
+            text: page.text
+            selectable: true
+        }
+    }
+
+    SequentialAnimation {
+        running: true
+        PauseAnimation { duration: 200 }
+        ParallelAnimation {
+            NumberAnimation { target: note; property: "opacity"; from: 0; to: 1; duration: 300; easing.type: Easing.Linear }
+            NumberAnimation { target: slide; property: "y"; from: -0.07 * note.height; to: 0; duration: 300; easing.type: Easing.Linear }
+        }
+    }
+}
