@@ -16,19 +16,19 @@ Rectangle {
     property var routeArgument
     readonly property string imagePath: typeof routeArgument === "string" ? routeArgument
                                       : routeArgument && routeArgument.imagePath ? String(routeArgument.imagePath) : ""
-    readonly property alias scan: scan
+    readonly property alias scan: foodScan
     readonly property Item view: body.item
 
     color: Theme.canvas
 
     FoodScan {
-        id: scan
+        id: foodScan
     }
 
     Loader {
         id: body
         anchors.fill: parent
-        sourceComponent: scan.overview.done ? result : scan.overview.failed ? failure : waiting
+        sourceComponent: foodScan.overview.done ? result : foodScan.overview.failed ? failure : waiting
     }
 
     Component {
@@ -38,9 +38,9 @@ Rectangle {
     Component {
         id: result
         ResultInfo {
-            scan: scan
+            scan: foodScan
             imagePath: screen.imagePath
-            resultOverview: scan.resultOverview
+            resultOverview: foodScan.resultOverview
         }
     }
     Component {
@@ -57,7 +57,7 @@ Rectangle {
                 objectName: "scanFailureMessage"
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 40, 500)
-                text: scan.overview.errorText
+                text: foodScan.overview.errorText
                 color: Theme.onSurface
                 font.family: Theme.defaultFont.family
                 font.pixelSize: 16
@@ -67,5 +67,5 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: if (imagePath !== "") scan.startFoodOverview(imagePath)
+    Component.onCompleted: if (imagePath !== "") foodScan.startFoodOverview(imagePath)
 }

@@ -25,7 +25,7 @@ Item {
         objectName: "scanPicture"
         anchors.fill: parent
         visible: !root.broken
-        source: root.readable ? Platform.fileUrl(root.imagePath) : ""
+        source: root.readable ? ImageIntake.fileUrl(root.imagePath) : ""
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         // Decoded at about the size shown, however large the photo.

@@ -120,6 +120,7 @@ Rectangle {
 
         ShareFoodScanningResultButton {
             id: shareButton
+            anchors.horizontalCenter: parent.horizontalCenter
             // A new record at every change of the scan; never stored.
             record: {
                 info.scan.questionsResults
@@ -131,6 +132,7 @@ Rectangle {
         }
         SaveFoodScanningResultButton {
             id: saveButton
+            anchors.horizontalCenter: parent.horizontalCenter
             scan: info.scan
             transform: Translate { id: saveSlide; x: info._slideFrom(saveButton.width) }
         }
