@@ -29,7 +29,8 @@ Rectangle {
         if (index < 0 || index >= ScanChoices.count || index === pages.currentIndex)
             return
         // A neighbour slides in; a far tab is jumped to, so no page on the way is made.
-        pages.highlightMoveDuration = Math.abs(index - pages.currentIndex) > 1 ? 0 : 300
+        if (Math.abs(index - pages.currentIndex) > 1)
+            pages.positionViewAtIndex(index, ListView.Beginning)
         pages.currentIndex = index
     }
 
