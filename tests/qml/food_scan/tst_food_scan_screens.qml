@@ -274,9 +274,14 @@ TestCase {
         compare(button.Accessible.name, "Save to favorites")
         verify(findItem(button, "favoriteFilledIcon") === null)
 
+        // Hovered: the tooltip shows, and follows the heart.
+        mouseMove(button)
+        tryVerify(() => button.toolTip.visible)
+        compare(button.toolTip.text, "Save to favorites")
         mouseClick(button)
         tryCompare(button, "toolTipText", "Remove from favorites")
         verify(screen.scan.isFavorite)
+        tryCompare(button.toolTip, "text", "Remove from favorites")
         const heart = findItem(button, "favoriteFilledIcon")
         verify(heart !== null && heart.visible)
         verify(Qt.colorEqual(heart.color, "#E91E63"))

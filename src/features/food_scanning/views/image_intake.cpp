@@ -125,6 +125,17 @@ bool ImageIntake::canReadPicture(const QString &path) const {
   return reader.canRead();
 }
 
+QSize ImageIntake::pictureSize(const QString &path) const {
+  QImageReader reader(path);
+  reader.setDecideFormatFromContent(true);
+  QSize size = reader.size();
+  if (!size.isValid())
+    return {};
+  if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+    size.transpose();
+  return size;
+}
+
 QString ImageIntake::temporaryFolder() const { return convertedPicturesFolder(); }
 
 } // namespace pantrova

@@ -4,6 +4,7 @@
 #include "features/food_scanning/views/providers/food_scan.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -37,6 +38,9 @@ public:
   Q_INVOKABLE bool resourceExists(const QUrl &url) const;
   // Whether the file at `path` is a picture that can be decoded (its header is read).
   Q_INVOKABLE bool canReadPicture(const QString &path) const;
+  // The picture's size as it is shown (turned as its orientation tag says); empty when it
+  // cannot be read.
+  Q_INVOKABLE QSize pictureSize(const QString &path) const;
   // The address of a local file, for an Image.
   Q_INVOKABLE QUrl fileUrl(const QString &path) const { return QUrl::fromLocalFile(path); }
   // The folder converted and pasted pictures are written to.

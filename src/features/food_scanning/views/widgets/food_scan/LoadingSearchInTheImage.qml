@@ -29,15 +29,18 @@ Rectangle {
 
     Image {
         objectName: "scannedPicture"
+        // At its own size, scaled down to fit; decoded at the size shown.
+        readonly property size natural: loading.imagePath !== "" ? ImageIntake.pictureSize(loading.imagePath) : Qt.size(0, 0)
+        readonly property real fit: natural.width > 0 && natural.height > 0
+                                    ? Math.min(1, loading.width / natural.width, loading.height / natural.height) : 0
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width)
-        height: Math.min(implicitHeight, parent.height)
+        width: Math.floor(natural.width * fit)
+        height: Math.floor(natural.height * fit)
+        visible: fit > 0
         fillMode: Image.PreserveAspectFit
         asynchronous: true
-        source: loading.imagePath !== "" && ImageIntake.canReadPicture(loading.imagePath)
-                ? ImageIntake.fileUrl(loading.imagePath) : ""
-        // No larger than the screen needs, however large the photo.
-        sourceSize.width: 1600
+        source: fit > 0 ? ImageIntake.fileUrl(loading.imagePath) : ""
+        sourceSize: Qt.size(width, height)
     }
 
     Scanner {

@@ -23,9 +23,17 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: toolTipText
     Accessible.onPressAction: clicked()
-    ToolTip.visible: toolTipText.length > 0 && (hovered || visualFocus)
-    ToolTip.delay: 600
-    ToolTip.text: toolTipText
+    // A tooltip of its own, not the window's shared one: that one keeps the text it opened
+    // with, and the heart's changes while the pointer rests on it.
+    readonly property alias toolTip: tip
+    ToolTip {
+        id: tip
+        objectName: "floatingButtonToolTip"
+        parent: button
+        text: button.toolTipText
+        visible: button.toolTipText.length > 0 && (button.hovered || button.visualFocus)
+        delay: 600
+    }
 
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
