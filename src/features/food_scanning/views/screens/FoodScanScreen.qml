@@ -183,23 +183,32 @@ Rectangle {
         anchors { fill: parent; margins: 12 }
         visible: screen.showDropHighlight
         radius: 24
-        color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+        // Veils the page so the message reads over the picture.
+        color: Qt.rgba(Theme.canvas.r, Theme.canvas.g, Theme.canvas.b, 0.85)
         border.width: 3
         border.color: Theme.primary
-        Column {
+        Rectangle {
             anchors.centerIn: parent
-            spacing: 12
-            MaterialIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "add_photo_alternate"
-                size: 64
-                color: Theme.primary
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Drop the picture to scan it")
-                font: Theme.titleMedium.font
-                color: Theme.primary
+            width: message.width + 48
+            height: message.height + 40
+            radius: 24
+            color: Theme.primaryContainer
+            Column {
+                id: message
+                anchors.centerIn: parent
+                spacing: 12
+                MaterialIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "add_photo_alternate"
+                    size: 64
+                    color: Theme.onPrimaryContainer
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Drop the picture to scan it")
+                    font: Theme.titleMedium.font
+                    color: Theme.onPrimaryContainer
+                }
             }
         }
     }
