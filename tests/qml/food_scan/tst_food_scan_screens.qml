@@ -114,6 +114,17 @@ TestCase {
         backHome()
     }
 
+    // The drawer is the page's own up to 1000 px; beyond, it is the panel beside the pages.
+    function test_drawerRule_data() {
+        return [{ tag: "1000", width: 1000, menu: true }, { tag: "1001", width: 1001, menu: false }]
+    }
+    function test_drawerRule(data) {
+        const app = openApp(data.width)
+        const page = openScanPage(app)
+        compare(findItem(page, "drawerButton").visible, data.menu)
+        compare(findItem(page, "foodScanTitle").text, "Scan Food With AI")
+    }
+
     // A picture that cannot be read, or a cancelled dialog, leaves the page as it was.
     function test_nothingHappens() {
         const app = openApp()
@@ -246,6 +257,11 @@ TestCase {
         tryVerify(() => { const a = findItem(info.pages.currentItem, "resultAnswer"); return a !== null && a.text === "Boil, then layer." }, 5000)
         compare(ScanFakes.choicesAsked(), [-1, 3])
 
+        // The share button's record carries the new answer.
+        tryCompare(info.shareButton.record.questionsResults, 3, "Boil, then layer.")
+        compare(info.shareButton.record.resultOverview, "## Koshari\n\nRice, lentils and **pasta**.")
+        compare(info.shareButton.record.imagePath, picture)
+
         keyClick(Qt.Key_Tab, Qt.ControlModifier)
         tryCompare(info, "currentIndex", 0)
         keyClick(Qt.Key_Backtab, Qt.ControlModifier | Qt.ShiftModifier)
@@ -261,6 +277,27 @@ TestCase {
         compare(ScanFakes.choicesAsked(), [-1, 3, 2])
         keyClick(Qt.Key_Escape)
         tryCompare(Navigator, "depth", 1)
+    }
+
+    // A failed question shows its message in place of the page; shown again, the page
+    // asks again.
+    function test_failedQuestion() {
+        const app = openApp()
+        const screen = openResult(app, ScanFakes.writePicture("question.png", "png"))
+        const info = screen.view
+        ScanFakes.answerWithStatus(500)
+        mouseClick(findItem(info.appBar, "customTap1"))
+        tryVerify(() => { const e = findItem(info.pages.currentItem, "choiceError"); return e !== null && e.visible }, 5000)
+        compare(findItem(info.pages.currentItem, "choiceError").text, "Something went wrong, please try again later.")
+
+        ScanFakes.answerWith("Healthy enough.")
+        mouseClick(findItem(info.appBar, "customTap0"))
+        // The question's page leaves with the view.
+        tryVerify(() => findItem(info.pages, "choiceResult0") === null)
+        mouseClick(findItem(info.appBar, "customTap1"))
+        tryVerify(() => { const a = findItem(info.pages.currentItem, "resultAnswer"); return a !== null && a.text === "Healthy enough." }, 5000)
+        compare(ScanFakes.choicesAsked(), [-1, 0, 0])
+        backHome()
     }
 
     // The heart saves the scan (pink, "Remove from favorites") and removes it again.

@@ -30,6 +30,9 @@ Rectangle {
     color: Theme.canvas
 
     function _getImageAndGoToResultScreen() {
+        // One dialog at a time, however often Ctrl+O is pressed.
+        if (Builders.lastImagePicker !== null)
+            return
         Builders.myImagePicker(screen).then(picked => {
             if (picked)
                 ImageIntake.convertImageToPng(picked.path, intake)
