@@ -424,6 +424,17 @@
         </message>
     </context>
     <context>
+        <name>ResultNote</name>
+        <message>
+            <source>Copy</source>
+            <translation>نسخ</translation>
+        </message>
+        <message>
+            <source>Select all</source>
+            <translation>تحديد الكل</translation>
+        </message>
+    </context>
+    <context>
         <name>SaveFoodScanningResultButton</name>
         <message>
             <source>Remove from favorites</source>

@@ -279,6 +279,31 @@ TestCase {
         tryCompare(Navigator, "depth", 1)
     }
 
+    // An answer can be selected and copied: Ctrl+A and Ctrl+C once it has the keyboard,
+    // or the right-click menu.
+    function test_copyAnswer() {
+        const app = openApp()
+        const screen = openResult(app, ScanFakes.writePicture("copy.png", "png"))
+        const answer = findItem(screen.view.pages.currentItem, "resultAnswer")
+        tryCompare(findItem(screen.view.pages.currentItem, "resultNote"), "opacity", 1)
+        mouseClick(answer.textItem, 5, 5)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        compare(answer.textItem.selectedText.replace(/\s+/g, " ").trim(), "Koshari Rice, lentils and pasta.")
+        Platform.copyToClipboard("")
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        compare(Platform.clipboardText().replace(/\s+/g, " ").trim(), "Koshari Rice, lentils and pasta.")
+
+        Platform.copyToClipboard("")
+        mouseClick(answer.textItem, 5, 5, Qt.RightButton)
+        const page = screen.view.pages.currentItem.item
+        tryVerify(() => page.selectionMenu !== null && page.selectionMenu.opened)
+        const copyItem = findItem(page.selectionMenu.contentItem, "answerCopySelection")
+        verify(copyItem !== null)
+        copyItem.triggered()
+        compare(Platform.clipboardText().replace(/\s+/g, " ").trim(), "Koshari Rice, lentils and pasta.")
+        backHome()
+    }
+
     // A failed question shows its message in place of the page; shown again, the page
     // asks again.
     function test_failedQuestion() {

@@ -36,9 +36,39 @@ Flickable {
         transform: Translate { id: slide; y: -0.07 * note.height }
 
         CustomizedMarkdown {
+            id: answer
             objectName: "resultAnswer"
             text: page.text
             selectable: true
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: {
+                    // Made on first use: most answers are never right-clicked.
+                    if (!page.selectionMenu)
+                        page.selectionMenu = selectionMenuComponent.createObject(page)
+                    page.selectionMenu.popup()
+                }
+            }
+        }
+    }
+
+    // Copy and Select all on a right click; Ctrl+C and Ctrl+A work as in any text.
+    property Menu selectionMenu: null
+    Component {
+        id: selectionMenuComponent
+        Menu {
+            objectName: "answerSelectionMenu"
+            MenuItem {
+                objectName: "answerCopySelection"
+                text: qsTr("Copy")
+                enabled: answer.textItem.selectedText.length > 0
+                onTriggered: Platform.copyToClipboard(answer.textItem.selectedText)
+            }
+            MenuItem {
+                objectName: "answerSelectAll"
+                text: qsTr("Select all")
+                onTriggered: answer.textItem.selectAll()
+            }
         }
     }
 
