@@ -304,6 +304,30 @@ TestCase {
         backHome()
     }
 
+    // The header folds to its toolbar and tab bar as the answer scrolls up, and comes back
+    // as soon as it scrolls down; the page under it keeps its size.
+    function test_headerFolds() {
+        failOnWarning(/Binding loop/)
+        ScanFakes.answerWith("## Long\n\n" + "A line of the answer.\n\n".repeat(60))
+        const app = openApp(1001, 800)
+        const screen = openResult(app, ScanFakes.writePicture("long.png", "png"))
+        const info = screen.view
+        const appBar = info.appBar
+        compare(appBar.height, 400)
+        const pageHeight = info.pages.height
+        const list = info.activeList
+        verify(list !== null)
+        mouseWheel(list, list.width / 2, list.height - 100, 0, -600)
+        tryCompare(appBar, "height", appBar.collapsedHeight)
+        compare(info.pages.height, pageHeight)
+        verify(findItem(appBar, "scanTabBar").visible)
+        const scrolled = list.contentY
+        mouseWheel(list, list.width / 2, list.height - 100, 0, 120)
+        tryVerify(() => list.contentY < scrolled && appBar.height > appBar.collapsedHeight)
+        verify(list.contentY > 0)
+        backHome()
+    }
+
     // A failed question shows its message in place of the page; shown again, the page
     // asks again.
     function test_failedQuestion() {

@@ -15,6 +15,8 @@ Item {
     property int index: 0
     property string title
     property string iconName
+    // Room at the top for the part of the header that lies over the page.
+    property real headerSpace: 0
     readonly property var question: scan ? scan.questionState(index) : null
     // An answer that arrived for an earlier visit of this page counts too.
     readonly property var answer: {
@@ -28,6 +30,7 @@ Item {
     BusyIndicator {
         objectName: "choiceProgress"
         anchors.centerIn: parent
+        anchors.verticalCenterOffset: page.headerSpace / 2
         running: page.answer === null && !(page.question && page.question.failed)
         visible: running
     }
@@ -35,6 +38,7 @@ Item {
     Text {
         objectName: "choiceError"
         anchors.centerIn: parent
+        anchors.verticalCenterOffset: page.headerSpace / 2
         width: Math.min(parent.width - 40, 500)
         visible: page.answer === null && page.question !== null && page.question.failed
         text: page.question ? page.question.errorText : ""
@@ -52,6 +56,7 @@ Item {
         sourceComponent: ResultNote {
             iconName: page.iconName
             title: page.title
+            headerSpace: page.headerSpace
             text: page.answer !== null ? page.answer : ""
         }
     }

@@ -22,6 +22,10 @@ Rectangle {
     readonly property alias pages: pages
     readonly property alias shareButton: shareButton
     readonly property alias saveButton: saveButton
+    // The pages lie under the header from its collapsed bottom on, so its folding never
+    // resizes them (which would move what they show while it is scrolled); each page keeps
+    // this much room at its top.
+    readonly property real headerSpace: appBar.expandedHeight - appBar.collapsedHeight
 
     color: Theme.canvas
 
@@ -71,7 +75,7 @@ Rectangle {
     ListView {
         id: pages
         objectName: "scanPages"
-        anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: appBar.collapsedHeight; bottom: parent.bottom }
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
@@ -98,13 +102,14 @@ Rectangle {
 
     Component {
         id: overviewPage
-        OverviewResult { resultOverview: info.resultOverview }
+        OverviewResult { resultOverview: info.resultOverview; headerSpace: info.headerSpace }
     }
     Component {
         id: choicePage
         ChoiceResult {
             // The Loader's index: question choice index - 1.
             scan: info.scan
+            headerSpace: info.headerSpace
             index: parent ? parent.index - 1 : 0
             title: ScanChoices.titles[index + 1]
             iconName: ScanChoices.icons[index + 1]

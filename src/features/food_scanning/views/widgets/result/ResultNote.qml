@@ -4,18 +4,21 @@ import Pantrova.Core
 import Pantrova.Widgets
 
 // The page of one answer, shared by the overview and every question choice (live or
-// favourite): a scrolling column, 10 px at the sides, 20 above and 140 below (room for the
-// floating buttons), holding the titled note with the answer as Markdown. The note enters
-// 200 ms after the page is made, sliding down from 7 % of its height above while fading in.
+// favourite): a scrolling column (below `headerSpace`), 10 px at the sides, 20 above and
+// 140 below (room for the floating buttons), holding the titled note with the answer as
+// Markdown. The note enters 200 ms after the page is made, sliding down from 7 % of its
+// height above while fading in.
 Flickable {
     id: page
 
     property string iconName
     property string title
     property string text
+    // Room at the top for the part of a collapsing header that lies over the page.
+    property real headerSpace: 0
 
     contentWidth: width
-    contentHeight: note.height + 20 + 140
+    contentHeight: headerSpace + note.height + 20 + 140
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     ScrollBar.vertical: ScrollBar { }
@@ -24,7 +27,7 @@ Flickable {
         id: note
         objectName: "resultNote"
         x: 10
-        y: 20
+        y: page.headerSpace + 20
         width: page.width - 20
         title: page.title
         icon: MaterialIcon {
