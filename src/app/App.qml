@@ -44,7 +44,7 @@ ApplicationWindow {
         [Routes.mealDetail]: mealDetailScreen,
         [Routes.mealsSettings]: mealsSettingsScreen,
         [Routes.generalSettings]: generalSettingsScreen,
-        [Routes.foodScanResult]: notAvailable
+        [Routes.foodScanResult]: foodScanResultScreen
     })
     readonly property var routeTitles: ({
         [Routes.favoriteFoodScan]: qsTr("Favorite Scans"),
@@ -147,6 +147,8 @@ ApplicationWindow {
     // pass the diet filters, which the shell keeps.
     readonly property url categoryMealsScreen: "qrc:/Pantrova/MealScreens/screens/CategoryMealsScreen.qml"
     readonly property url mealDetailScreen: "qrc:/Pantrova/MealScreens/screens/MealDetailScreen.qml"
+    // The result screen of a scan, by address for the same reason.
+    readonly property url foodScanResultScreen: "qrc:/Pantrova/FoodScanScreens/screens/FoodScanResultScreen.qml"
     Binding {
         target: MealCatalog
         property: "availableMeals"

@@ -26,7 +26,8 @@ QtObject {
         [Routes.categoryMeals]: { "id": "c1", "title": "Italian" },
         // Opened at the AI card, as the way from a search without a key opens it.
         [Routes.generalSettings]: { "section": "ai" },
-        [Routes.mealDetail]: "m9"
+        [Routes.mealDetail]: "m9",
+        [Routes.foodScanResult]: "/nonexistent/dish.png"
     })
 
     readonly property var components: [
@@ -79,7 +80,22 @@ QtObject {
         { file: "ShareAsPdf/ShareFoodScanningResultButton.qml", properties: { record: sampleScan } },
         { file: "ShareAsPdf/ShareWithState.qml", properties: { record: sampleScan, stageDelay: 60000, width: 370 } },
         { file: "ShareAsPdf/SharingWithStateDialog.qml", properties: { record: sampleScan, stageDelay: 60000 },
-          then: dialog => dialog.open() }
+          then: dialog => dialog.open() },
+        { file: "FoodScanScreens/screens/FoodScanScreen.qml", properties: { width: 800, height: 600, showDropHighlight: true } },
+        { file: "FoodScanScreens/widgets/food_scan/LoadingSearchInTheImage.qml",
+          properties: { imagePath: "/nonexistent/dish.png", width: 600, height: 900 } },
+        // A scan without its overview: the question page shows the failure.
+        { file: "FoodScanScreens/widgets/result/ResultInfo.qml",
+          qml: "import Pantrova.FoodScanning\nimport Pantrova.FoodScanScreens\nResultInfo {\n width: 800; height: 700\n"
+               + " imagePath: \"/nonexistent/dish.png\"; resultOverview: \"## Koshari\\n\\nRice and lentils.\"\n scan: FoodScan {}\n}" },
+        { file: "FoodScanScreens/widgets/result/ChoiceResult.qml",
+          qml: "import Pantrova.FoodScanning\nimport Pantrova.FoodScanScreens\nChoiceResult {\n width: 600; height: 400; index: 2\n"
+               + " title: \"Ingredient Inquiry\"; iconName: \"fact_check\"\n scan: FoodScan {}\n}" },
+        { file: "FoodScanScreens/widgets/result/SaveFoodScanningResultButton.qml",
+          qml: "import Pantrova.FoodScanning\nimport Pantrova.FoodScanScreens\nSaveFoodScanningResultButton { scan: FoodScan {} }" },
+        { file: "FoodScanScreens/widgets/result/ImageAndChoicesAppbar.qml",
+          properties: { imagePath: "/nonexistent/dish.png", withHero: true, currentIndex: 4, width: 800 } },
+        { file: "FoodScanScreens/widgets/result/OverviewResult.qml", properties: { resultOverview: sampleAnswer, width: 600, height: 500 } }
     ]
 
     // Files that only ever exist inside another one (which the self-test makes), with it.
@@ -112,6 +128,14 @@ QtObject {
         "MealScreens/widgets/search/SearchIcon.qml": "MealScreens/screens/SearchScreen.qml",
         "MealScreens/widgets/taps/CategoryItem.qml": "MealScreens/screens/CategoriesScreen.qml",
         "MealScreens/widgets/taps/MainAppBar.qml": "MealScreens/screens/TabsScreen.qml",
-        "MealScreens/widgets/taps/PillTab.qml": "MealScreens/widgets/taps/MainAppBar.qml"
+        "MealScreens/widgets/taps/PillTab.qml": "MealScreens/widgets/taps/MainAppBar.qml",
+        "FoodScanScreens/screens/FoodScanResultScreen.qml": "App/App.qml",
+        "FoodScanScreens/widgets/food_scan/Scanner.qml": "FoodScanScreens/widgets/food_scan/LoadingSearchInTheImage.qml",
+        "FoodScanScreens/widgets/result/ScanChoices.qml": "FoodScanScreens/widgets/result/ResultInfo.qml",
+        "FoodScanScreens/widgets/result/CustomTap.qml": "FoodScanScreens/widgets/result/ImageAndChoicesAppbar.qml",
+        "FoodScanScreens/widgets/result/ImageWithHero.qml": "FoodScanScreens/widgets/result/ImageAndChoicesAppbar.qml",
+        "FoodScanScreens/widgets/result/ResultNote.qml": "FoodScanScreens/widgets/result/OverviewResult.qml",
+        "FoodScanScreens/widgets/result/ScanFloatingButton.qml": "FoodScanScreens/screens/FoodScanScreen.qml",
+        "FoodScanScreens/widgets/result/FilledHeart.qml": "FoodScanScreens/screens/FoodScanScreen.qml"
     })
 }

@@ -23,7 +23,7 @@ Item {
     property list<Component> screenOptions: [
         Component { TabsScreen { onSearch: home._jumpToSearchScreen() } },
         Component { Loader { source: "qrc:/Pantrova/MealScreens/screens/SearchScreen.qml"; property var frame: null; readonly property var page: item; onFrameChanged: if (item) item.frame = frame; onLoaded: item.frame = frame; function focusField() { if (item) item.focusField() } } },
-        Component { NotAvailablePage { title: qsTr("Scan Food"); showBackButton: false } }
+        Component { Loader { source: "qrc:/Pantrova/FoodScanScreens/screens/FoodScanScreen.qml"; property var frame: null; readonly property var page: item; onFrameChanged: if (item) item.frame = frame; onLoaded: item.frame = frame } }
     ]
 
     function _animateToScreen(index) {
