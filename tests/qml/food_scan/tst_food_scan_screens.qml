@@ -378,6 +378,22 @@ TestCase {
         backHome()
     }
 
+    // A save that fails says why in a snack bar, and the heart stays empty.
+    function test_failedSave() {
+        const app = openApp()
+        const screen = openResult(app, ScanFakes.writePicture("unsaved.png", "png"))
+        verify(ScanFakes.blockPictureCopies(true))
+        const button = screen.view.saveButton
+        tryVerify(() => Math.abs(button.mapToItem(screen, 0, 0).x + button.width + 16 - screen.width) < 1, 3000)
+        mouseClick(button)
+        tryVerify(() => Builders.snackBarOf(app) !== null, 5000)
+        compare(Builders.snackBarOf(app).text, "Not able to save files to local device storage.")
+        verify(!screen.scan.isFavorite)
+        compare(button.toolTipText, "Save to favorites")
+        verify(ScanFakes.blockPictureCopies(false))
+        backHome()
+    }
+
     // A picture gone by the time the answers show: the broken-image icon in the header,
     // the answer below it.
     function test_missingPicture() {
