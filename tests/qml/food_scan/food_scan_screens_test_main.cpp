@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -132,6 +133,17 @@ public:
     QGuiApplication::clipboard()->setMimeData(data);
   }
   Q_INVOKABLE QUrl fileUrl(const QString &path) const { return QUrl::fromLocalFile(path); }
+
+  // A file where the folder of the favourites' picture copies belongs: saving fails.
+  Q_INVOKABLE bool blockPictureCopies(bool blocked) const {
+    const QString folder = qEnvironmentVariable("PANTROVA_DATA_DIR") + QStringLiteral("/AI_Pantrova");
+    if (!blocked)
+      return QFile::remove(folder) || !QFile::exists(folder);
+    if (QFileInfo(folder).isDir())
+      return false;
+    QFile file(folder);
+    return file.open(QIODevice::WriteOnly);
+  }
 
   // A file dragged from a file manager over the window to (x, y): enter and move; then
   // dropped there, or taken away again.

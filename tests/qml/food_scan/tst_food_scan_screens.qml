@@ -125,6 +125,24 @@ TestCase {
         compare(findItem(page, "foodScanTitle").text, "Scan Food With AI")
     }
 
+    // The heart opens the favourite scans (a placeholder while that screen is missing);
+    // Esc comes back.
+    function test_favoritesButton() {
+        const app = openApp()
+        const page = openScanPage(app)
+        const heart = findItem(page, "favoriteScansButton")
+        compare(heart.Accessible.name, "Favorites")
+        // Once it has slid up into place above the camera button.
+        tryVerify(() => Math.abs(heart.mapToItem(page, 0, 0).y - (page.height - 16 - 56 - 20 - 56)) < 1, 2000)
+        mouseClick(heart)
+        tryCompare(Navigator, "depth", 2)
+        tryCompare(app.stack, "busy", false)
+        if (!ImageIntake.resourceExists(page.favoritesScreen))
+            compare(app.stack.currentItem.objectName, "favoriteScansPlaceholder")
+        keyClick(Qt.Key_Escape)
+        tryCompare(Navigator, "depth", 1)
+    }
+
     // A picture that cannot be read, or a cancelled dialog, leaves the page as it was.
     function test_nothingHappens() {
         const app = openApp()
@@ -375,6 +393,22 @@ TestCase {
         mouseClick(button)
         tryCompare(button, "toolTipText", "Save to favorites")
         verify(!screen.scan.isFavorite)
+        backHome()
+    }
+
+    // A save that fails says why in a snack bar, and the heart stays empty.
+    function test_failedSave() {
+        const app = openApp()
+        const screen = openResult(app, ScanFakes.writePicture("unsaved.png", "png"))
+        verify(ScanFakes.blockPictureCopies(true))
+        const button = screen.view.saveButton
+        tryVerify(() => Math.abs(button.mapToItem(screen, 0, 0).x + button.width + 16 - screen.width) < 1, 3000)
+        mouseClick(button)
+        tryVerify(() => Builders.snackBarOf(app) !== null, 5000)
+        compare(Builders.snackBarOf(app).text, "Not able to save files to local device storage.")
+        verify(!screen.scan.isFavorite)
+        compare(button.toolTipText, "Save to favorites")
+        verify(ScanFakes.blockPictureCopies(false))
         backHome()
     }
 

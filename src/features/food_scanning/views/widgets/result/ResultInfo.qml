@@ -127,6 +127,11 @@ Rectangle {
         ShareFoodScanningResultButton {
             id: shareButton
             anchors.horizontalCenter: parent.horizontalCenter
+            // As large as the heart below it: the style's insets would shrink its face.
+            topInset: 0
+            bottomInset: 0
+            leftInset: 0
+            rightInset: 0
             // A new record at every change of the scan; never stored.
             record: {
                 info.scan.questionsResults
