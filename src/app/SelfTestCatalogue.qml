@@ -26,7 +26,8 @@ QtObject {
         [Routes.categoryMeals]: { "id": "c1", "title": "Italian" },
         // Opened at the AI card, as the way from a search without a key opens it.
         [Routes.generalSettings]: { "section": "ai" },
-        [Routes.mealDetail]: "m9"
+        [Routes.mealDetail]: "m9",
+        [Routes.favoriteFoodScan]: "123456789"
     })
 
     readonly property var components: [
@@ -79,7 +80,14 @@ QtObject {
         { file: "ShareAsPdf/ShareFoodScanningResultButton.qml", properties: { record: sampleScan } },
         { file: "ShareAsPdf/ShareWithState.qml", properties: { record: sampleScan, stageDelay: 60000, width: 370 } },
         { file: "ShareAsPdf/SharingWithStateDialog.qml", properties: { record: sampleScan, stageDelay: 60000 },
-          then: dialog => dialog.open() }
+          then: dialog => dialog.open() },
+        { file: "FavoriteFoodScan/AllFavoriteFoodScanScreen.qml", properties: { width: 800, height: 600 } },
+        { file: "FavoriteFoodScan/AllFavoritesGrid.qml", properties: { favorites: [sampleScan], width: 800, height: 600 } },
+        { file: "FavoriteFoodScan/FoodScanItem.qml",
+          properties: { scanId: sampleScan.id, imagePath: sampleScan.imagePath, resultOverview: sampleAnswer,
+                        dateTime: sampleScan.dateTime, width: 600, height: 350 } },
+        { file: "FavoriteFoodScan/FavoriteChoiceResult.qml",
+          properties: { scanId: sampleScan.id, index: 1, title: "Facts and Summaries", icon: "dining", width: 600, height: 500 } }
     ]
 
     // Files that only ever exist inside another one (which the self-test makes), with it.
@@ -112,6 +120,13 @@ QtObject {
         "MealScreens/widgets/search/SearchIcon.qml": "MealScreens/screens/SearchScreen.qml",
         "MealScreens/widgets/taps/CategoryItem.qml": "MealScreens/screens/CategoriesScreen.qml",
         "MealScreens/widgets/taps/MainAppBar.qml": "MealScreens/screens/TabsScreen.qml",
-        "MealScreens/widgets/taps/PillTab.qml": "MealScreens/widgets/taps/MainAppBar.qml"
+        "MealScreens/widgets/taps/PillTab.qml": "MealScreens/widgets/taps/MainAppBar.qml",
+        "FavoriteFoodScan/FavoriteFoodScanScreen.qml": "App/App.qml",
+        "FavoriteFoodScan/ScanImage.qml": "FavoriteFoodScan/FoodScanItem.qml",
+        "FavoriteFoodScan/ScanOverview.qml": "FavoriteFoodScan/FoodScanItem.qml",
+        "FavoriteFoodScan/ScanDate.qml": "FavoriteFoodScan/FoodScanItem.qml",
+        "FavoriteFoodScan/NumberOfQuestionResultsChecked.qml": "FavoriteFoodScan/FoodScanItem.qml",
+        "FavoriteFoodScan/DeleteFromFavoriteButton.qml": "FavoriteFoodScan/FoodScanItem.qml",
+        "FavoriteFoodScan/FilledHeart.qml": "FavoriteFoodScan/DeleteFromFavoriteButton.qml"
     })
 }
