@@ -82,7 +82,7 @@ QtObject {
         { file: "ShareAsPdf/SharingWithStateDialog.qml", properties: { record: sampleScan, stageDelay: 60000 },
           then: dialog => dialog.open() },
         { file: "FavoriteFoodScan/AllFavoriteFoodScanScreen.qml", properties: { width: 800, height: 600 } },
-        { file: "FavoriteFoodScan/AllFavoritesGrid.qml", properties: { favorites: [sampleScan], width: 800, height: 600 } },
+        { file: "FavoriteFoodScan/AllFavoritesGrid.qml", properties: { favoriteIds: [sampleScan.id], width: 800, height: 600 } },
         { file: "FavoriteFoodScan/FoodScanItem.qml",
           properties: { scanId: sampleScan.id, imagePath: sampleScan.imagePath, resultOverview: sampleAnswer,
                         dateTime: sampleScan.dateTime, width: 600, height: 350 } },

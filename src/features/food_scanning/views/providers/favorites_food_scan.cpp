@@ -92,6 +92,14 @@ QVariantList FavoritesFoodScan::allFavoritesForQml() const {
   return list;
 }
 
+QStringList FavoritesFoodScan::favoriteIds() const {
+  QStringList ids;
+  ids.reserve(_favorites.size());
+  for (const FoodScanningResultModel &record : _favorites)
+    ids.append(record.id());
+  return ids;
+}
+
 QVariant FavoritesFoodScan::favoriteRecord(const QString &id) const {
   const qsizetype at = indexOf(id);
   return at < 0 ? QVariant::fromValue(nullptr) : QVariant(mapFormOf(_favorites.at(at)));

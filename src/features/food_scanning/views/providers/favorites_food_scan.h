@@ -68,6 +68,9 @@ public:
   // A copy of the loaded list.
   QList<FoodScanningResultModel> allFavorites() const { return _favorites; }
   QVariantList allFavoritesForQml() const;
+  // The ids of the loaded records, in their order: what a long list is drawn from. A
+  // function, not a property: QML reads a list property anew at every element it touches.
+  Q_INVOKABLE QStringList favoriteIds() const;
   int count() const { return int(_favorites.size()); }
   int revision() const { return m_revision; }
   // The prompts of choices 0 to 3, in the language current when this was made.

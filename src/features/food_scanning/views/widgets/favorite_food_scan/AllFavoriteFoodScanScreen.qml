@@ -41,7 +41,9 @@ Rectangle {
         BusyIndicator {
             objectName: "favoritesLoading"
             anchors.centerIn: parent
-            running: outcome.loading || outcome.idle
+            // Also while the grid is being made: that happens off the frame, so a long list
+            // never holds up the screen's first frame.
+            running: outcome.loading || outcome.idle || gridLoader.active && gridLoader.status !== Loader.Ready
             visible: running
         }
 
@@ -75,8 +77,9 @@ Rectangle {
             id: gridLoader
             anchors.fill: parent
             active: outcome.done && FavoritesFoodScan.count > 0
+            asynchronous: true
             sourceComponent: AllFavoritesGrid {
-                favorites: FavoritesFoodScan.allFavorites
+                favoriteIds: (FavoritesFoodScan.revision, FavoritesFoodScan.favoriteIds())
             }
         }
     }

@@ -10,8 +10,9 @@ GridView {
     id: grid
     objectName: "allFavoritesGrid"
 
-    // The records in their map form, newest first.
-    property var favorites: []
+    // The ids of the favourites to show, newest first. Each card reads its record when it
+    // is made: a long list costs nothing until its cards scroll into view.
+    property var favoriteIds: []
 
     readonly property real maxTileWidth: 800
     readonly property real tileHeight: 350
@@ -37,14 +38,14 @@ GridView {
     ScrollBar.vertical: ScrollBar {}
 
     model: ListModel { id: tiles }
+    Component.onCompleted: _sync()
 
     // Keeps the tiles in step with the list: a favourite that left it shrinks away; any
     // other change lays the grid out anew.
-    onFavoritesChanged: _sync()
-    Component.onCompleted: _sync()
+    onFavoriteIdsChanged: _sync()
 
     function _sync() {
-        const wanted = (favorites || []).map(record => record.id)
+        const wanted = Array.prototype.slice.call(favoriteIds || [])
         const shown = []
         for (let i = 0; i < tiles.count; ++i)
             shown.push(tiles.get(i).scanId)
@@ -57,9 +58,8 @@ GridView {
             return
         }
         tiles.clear()
-        for (const record of favorites)
-            tiles.append({ scanId: record.id, imagePath: record.imagePath,
-                           resultOverview: record.resultOverview, dateTime: record.dateTime })
+        // In one insertion: the grid lays itself out once, not once per favourite.
+        tiles.append(wanted.map(id => ({ scanId: id })))
     }
 
     // Takes the tile at `position` away with the grid's removal animation.
@@ -72,23 +72,28 @@ GridView {
         id: cell
         required property int index
         required property string scanId
-        required property string imagePath
-        required property string resultOverview
-        required property string dateTime
+        // Read once: a card that is shrinking away keeps showing its own scan.
+        property var record: null
+        Component.onCompleted: record = FavoritesFoodScan.favoriteRecord(scanId)
 
         width: grid.cellWidth
         height: grid.cellHeight
 
-        FoodScanItem {
+        // Cards are made off the frame: the grid shows at once, its cards a moment later,
+        // however long the list.
+        Loader {
             x: grid.tileX(cell.index)
             width: grid.tileWidth
             height: grid.tileHeight
-            scanId: cell.scanId
-            imagePath: cell.imagePath
-            resultOverview: cell.resultOverview
-            dateTime: cell.dateTime
-            // The holder's list has already dropped it; the grid follows that list.
-            onRemove: position => grid._sync()
+            asynchronous: true
+            sourceComponent: FoodScanItem {
+                scanId: cell.scanId
+                imagePath: cell.record ? cell.record.imagePath : ""
+                resultOverview: cell.record ? cell.record.resultOverview : ""
+                dateTime: cell.record ? cell.record.dateTime : ""
+                // The holder's list has already dropped it; the grid follows that list.
+                onRemove: position => grid._sync()
+            }
         }
     }
 
