@@ -394,6 +394,58 @@
         </message>
     </context>
     <context>
+        <name>FoodScanScreen</name>
+        <message>
+            <source>Favorites</source>
+            <translation>المفضلة</translation>
+        </message>
+        <message>
+            <source>Open navigation menu</source>
+            <translation>فتح قائمة التنقل</translation>
+        </message>
+        <message>
+            <source>Scan Food With AI</source>
+            <translation>مسح الطعام باستخدام الذكاء الاصطناعي</translation>
+        </message>
+        <message>
+            <source>Get Image to Scan</source>
+            <translation>الحصول على صورة طعام للمسح</translation>
+        </message>
+        <message>
+            <source>Drop the picture to scan it</source>
+            <translation>أفلت الصورة لمسحها</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoadingSearchInTheImage</name>
+        <message>
+            <source>Scanning the picture</source>
+            <translation>جارٍ مسح الصورة</translation>
+        </message>
+    </context>
+    <context>
+        <name>ResultNote</name>
+        <message>
+            <source>Copy</source>
+            <translation>نسخ</translation>
+        </message>
+        <message>
+            <source>Select all</source>
+            <translation>تحديد الكل</translation>
+        </message>
+    </context>
+    <context>
+        <name>SaveFoodScanningResultButton</name>
+        <message>
+            <source>Remove from favorites</source>
+            <translation>إزالة من المفضلات</translation>
+        </message>
+        <message>
+            <source>Save to favorites</source>
+            <translation>حفظ في المفضلات</translation>
+        </message>
+    </context>
+    <context>
         <name>FavoritesScreen</name>
         <message>
             <source>You Have no Favorites yet - Start Adding Some!</source>

@@ -44,7 +44,7 @@ ApplicationWindow {
         [Routes.mealDetail]: mealDetailScreen,
         [Routes.mealsSettings]: mealsSettingsScreen,
         [Routes.generalSettings]: generalSettingsScreen,
-        [Routes.foodScanResult]: notAvailable
+        [Routes.foodScanResult]: foodScanResultScreen
     })
     readonly property var routeTitles: ({
         [Routes.favoriteFoodScan]: qsTr("Favorite Scans"),
@@ -149,6 +149,8 @@ ApplicationWindow {
     readonly property url mealDetailScreen: "qrc:/Pantrova/MealScreens/screens/MealDetailScreen.qml"
     // A favourite scan; its id comes as the route's argument.
     readonly property url favoriteFoodScanScreen: "qrc:/Pantrova/FavoriteFoodScan/FavoriteFoodScanScreen.qml"
+    // The result screen of a scan, by address for the same reason.
+    readonly property url foodScanResultScreen: "qrc:/Pantrova/FoodScanScreens/screens/FoodScanResultScreen.qml"
     Binding {
         target: MealCatalog
         property: "availableMeals"

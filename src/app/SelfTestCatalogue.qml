@@ -27,7 +27,8 @@ QtObject {
         // Opened at the AI card, as the way from a search without a key opens it.
         [Routes.generalSettings]: { "section": "ai" },
         [Routes.mealDetail]: "m9",
-        [Routes.favoriteFoodScan]: "123456789"
+        [Routes.favoriteFoodScan]: "123456789",
+        [Routes.foodScanResult]: "/nonexistent/dish.png"
     })
 
     readonly property var components: [
@@ -87,7 +88,22 @@ QtObject {
           properties: { scanId: sampleScan.id, imagePath: sampleScan.imagePath, resultOverview: sampleAnswer,
                         dateTime: sampleScan.dateTime, width: 600, height: 350 } },
         { file: "FavoriteFoodScan/FavoriteChoiceResult.qml",
-          properties: { scanId: sampleScan.id, index: 1, title: "Facts and Summaries", icon: "dining", width: 600, height: 500 } }
+          properties: { scanId: sampleScan.id, index: 1, title: "Facts and Summaries", icon: "dining", width: 600, height: 500 } },
+        { file: "FoodScanScreens/screens/FoodScanScreen.qml", properties: { width: 800, height: 600, showDropHighlight: true } },
+        { file: "FoodScanScreens/widgets/food_scan/LoadingSearchInTheImage.qml",
+          properties: { imagePath: "/nonexistent/dish.png", width: 600, height: 900 } },
+        // A scan without its overview: the question page shows the failure.
+        { file: "FoodScanScreens/widgets/result/ResultInfo.qml",
+          qml: "import Pantrova.FoodScanning\nimport Pantrova.FoodScanScreens\nResultInfo {\n width: 800; height: 700\n"
+               + " imagePath: \"/nonexistent/dish.png\"; resultOverview: \"## Koshari\\n\\nRice and lentils.\"\n scan: FoodScan {}\n}" },
+        { file: "FoodScanScreens/widgets/result/ChoiceResult.qml",
+          qml: "import Pantrova.FoodScanning\nimport Pantrova.FoodScanScreens\nChoiceResult {\n width: 600; height: 400; index: 2\n"
+               + " title: \"Ingredient Inquiry\"; iconName: \"fact_check\"\n scan: FoodScan {}\n}" },
+        { file: "FoodScanScreens/widgets/result/SaveFoodScanningResultButton.qml",
+          qml: "import Pantrova.FoodScanning\nimport Pantrova.FoodScanScreens\nSaveFoodScanningResultButton { scan: FoodScan {} }" },
+        { file: "FoodScanScreens/widgets/result/ImageAndChoicesAppbar.qml",
+          properties: { imagePath: "/nonexistent/dish.png", withHero: true, currentIndex: 4, width: 800 } },
+        { file: "FoodScanScreens/widgets/result/OverviewResult.qml", properties: { resultOverview: sampleAnswer, width: 600, height: 500 } }
     ]
 
     // Files that only ever exist inside another one (which the self-test makes), with it.
@@ -127,6 +143,13 @@ QtObject {
         "FavoriteFoodScan/ScanDate.qml": "FavoriteFoodScan/FoodScanItem.qml",
         "FavoriteFoodScan/NumberOfQuestionResultsChecked.qml": "FavoriteFoodScan/FoodScanItem.qml",
         "FavoriteFoodScan/DeleteFromFavoriteButton.qml": "FavoriteFoodScan/FoodScanItem.qml",
-        "FavoriteFoodScan/FilledHeart.qml": "FavoriteFoodScan/DeleteFromFavoriteButton.qml"
+        "FoodScanScreens/screens/FoodScanResultScreen.qml": "App/App.qml",
+        "FoodScanScreens/widgets/food_scan/Scanner.qml": "FoodScanScreens/widgets/food_scan/LoadingSearchInTheImage.qml",
+        "FoodScanScreens/widgets/result/ScanChoices.qml": "FoodScanScreens/widgets/result/ResultInfo.qml",
+        "FoodScanScreens/widgets/result/CustomTap.qml": "FoodScanScreens/widgets/result/ImageAndChoicesAppbar.qml",
+        "FoodScanScreens/widgets/result/ImageWithHero.qml": "FoodScanScreens/widgets/result/ImageAndChoicesAppbar.qml",
+        "FoodScanScreens/widgets/result/ResultNote.qml": "FoodScanScreens/widgets/result/OverviewResult.qml",
+        "FoodScanScreens/widgets/result/ScanFloatingButton.qml": "FoodScanScreens/screens/FoodScanScreen.qml",
+        "FoodScanScreens/widgets/result/FilledHeart.qml": "FoodScanScreens/screens/FoodScanScreen.qml"
     })
 }

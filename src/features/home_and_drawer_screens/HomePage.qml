@@ -17,13 +17,12 @@ Item {
     readonly property alias pageView: pageView
     readonly property var storageKeys: ["TabsScreen", "SearchScreen", "FoodScanScreen"]
 
-    // Pages not yet built stand in with an honest notice; their screens plug in here. A page
-    // not shown first is named by its address, not by its type: a type named here is compiled,
-    // with everything it uses, on the way to the first frame.
+    // The three pages. A page not shown first is named by its address, not by its type: a
+    // type named here is compiled, with everything it uses, on the way to the first frame.
     property list<Component> screenOptions: [
         Component { TabsScreen { onSearch: home._jumpToSearchScreen() } },
         Component { Loader { source: "qrc:/Pantrova/MealScreens/screens/SearchScreen.qml"; property var frame: null; readonly property var page: item; onFrameChanged: if (item) item.frame = frame; onLoaded: item.frame = frame; function focusField() { if (item) item.focusField() } } },
-        Component { NotAvailablePage { title: qsTr("Scan Food"); showBackButton: false } }
+        Component { Loader { source: "qrc:/Pantrova/FoodScanScreens/screens/FoodScanScreen.qml"; property var frame: null; readonly property var page: item; onFrameChanged: if (item) item.frame = frame; onLoaded: item.frame = frame } }
     ]
 
     function _animateToScreen(index) {

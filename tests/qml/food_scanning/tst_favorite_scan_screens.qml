@@ -73,9 +73,16 @@ TestCase {
     }
 
     function openTab(screen, index) {
-        const tab = waitFor(screen, "favoriteScanTab" + index)
+        const tab = waitFor(screen.appBar, "customTap" + index)
         mouseClick(tab)
         tryCompare(screen, "currentIndex", index)
+    }
+
+    // The answer shown on the page of choice `index`, or "" while there is none.
+    function shownAnswer(screen, index) {
+        const page = findItem(screen, "favoriteChoiceResult" + index)
+        const answer = page ? findItem(page, "resultAnswer") : null
+        return answer && answer.visible ? answer.text : ""
     }
 
     function pressDelete(app, id) {
@@ -168,8 +175,7 @@ TestCase {
         let scan = openScan(app, "42")
         compare(Fakes.requestCount(), 0)
         openTab(scan, 3)
-        const answer = waitFor(scan, "choiceAnswer")
-        tryVerify(() => answer.visible && answer.text === "**No** pork, no alcohol.", 5000, "the answer shows")
+        tryVerify(() => shownAnswer(scan, 2) === "**No** pork, no alcohol.", 5000, "the answer shows")
         compare(Fakes.requestCount(), 1)
         const sent = Fakes.lastRequest("42")
         verify(sent.pictureIsTheCopy, "the stored copy is sent")
@@ -191,8 +197,7 @@ TestCase {
         grid = openFavorites(app)
         scan = openScan(app, "42")
         openTab(scan, 3)
-        const again = waitFor(scan, "choiceAnswer")
-        tryVerify(() => again.visible && again.text === "**No** pork, no alcohol.", 5000, "the stored answer shows")
+        tryVerify(() => shownAnswer(scan, 2) === "**No** pork, no alcohol.", 5000, "the stored answer shows")
         compare(Fakes.requestCount(), 0)
     }
 

@@ -4,12 +4,15 @@ import Pantrova.Widgets
 
 // A model answer read as GitHub-flavoured Markdown, in the theme's styles and in the
 // answer's own direction (its first strong letter; a blank answer follows the interface).
-// As tall as its content; the screen around it scrolls. Nothing in it reacts to the
-// pointer: links are inert and nothing can be selected.
+// As tall as its content; the screen around it scrolls. Links are inert; unless
+// `selectable`, nothing in it reacts to the pointer and nothing can be selected.
 Item {
     id: root
 
     property string text
+    // The text can be selected with the mouse or the keyboard and copied (Ctrl+C). Drags
+    // then select instead of reaching the scrolling area underneath.
+    property bool selectable: false
     readonly property bool rtl: markdown.rtl
     readonly property alias textItem: edit
 
@@ -27,11 +30,13 @@ Item {
         objectName: "markdownText"
         width: root.width
         readOnly: true
-        // Disabled: no selection, no focus, no link cursor, and drags reach the screen's
-        // scrolling area underneath.
-        enabled: false
-        selectByMouse: false
-        activeFocusOnPress: false
+        // Disabled unless selectable: no selection, no focus, no link cursor, and drags reach
+        // the screen's scrolling area underneath.
+        enabled: root.selectable
+        selectByMouse: root.selectable
+        selectByKeyboard: root.selectable
+        persistentSelection: root.selectable
+        activeFocusOnPress: root.selectable
         textFormat: TextEdit.RichText
         wrapMode: TextEdit.Wrap
         color: Theme.onSurface

@@ -6,6 +6,7 @@ import Pantrova.Core
 import Pantrova.Builders
 import Pantrova.State
 import Pantrova.FoodScanning
+import Pantrova.FoodScanScreens
 
 // The pink heart on a favourite scan's card: asks, then removes the favourite and tells
 // the grid which tile to take away. A failure is told in a snack bar and removes nothing.

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
-import Pantrova.Widgets
 import Pantrova.State
 import Pantrova.FoodScanning
+import Pantrova.FoodScanScreens
 
-// One question page of a favourite scan. Made when it comes into view, it asks for its
-// answer: a stored answer shows at once, a missing one is asked about the stored picture
-// and then kept with the favourite. Waiting shows a spinner, a failure its message.
+// One question page of a favourite scan, as a live scan's page: made when it comes into
+// view, it asks for its answer. A stored answer shows at once; a missing one is asked about
+// the stored picture and then kept with the favourite. Waiting shows a spinner, a failure
+// its message; an answer that could not be stored still shows, and a snack bar says so.
 Item {
     id: page
     objectName: "favoriteChoiceResult" + index
@@ -15,16 +16,19 @@ Item {
     property string scanId
     property int index: 0
     property string title
-    property string icon
-
+    property string iconName
+    // Room at the top for the part of the header that lies over the page.
+    property real headerSpace: 0
     readonly property alias answer: answer
+    readonly property Flickable flickable: noteLoader.item
 
     AsyncState { id: answer }
     Component.onCompleted: FavoritesFoodScan.getfoodMoreDetails(scanId, index, answer)
 
     BusyIndicator {
-        objectName: "choiceLoading"
+        objectName: "choiceProgress"
         anchors.centerIn: parent
+        anchors.verticalCenterOffset: page.headerSpace / 2
         running: answer.loading || answer.idle
         visible: running
     }
@@ -32,49 +36,27 @@ Item {
     Text {
         objectName: "choiceError"
         anchors.centerIn: parent
-        width: Math.min(parent.width - 40, implicitWidth)
+        anchors.verticalCenterOffset: page.headerSpace / 2
+        width: Math.min(parent.width - 40, 500)
         visible: answer.failed
         text: answer.errorText
         color: Theme.onSurface
-        font: Theme.bodyLarge.font
+        font.family: Theme.defaultFont.family
+        font.pixelSize: 16
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
     }
 
-    Flickable {
-        id: scroller
-        objectName: "choiceScroller"
+    Loader {
+        id: noteLoader
         anchors.fill: parent
-        visible: answer.done
-        contentHeight: note.height + 20 + 140
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
-
-        NoteDescription {
-            id: note
-            objectName: "choiceNote"
-            x: 10
-            y: 20
-            width: scroller.width - 20
+        active: answer.done
+        sourceComponent: ResultNote {
+            objectName: "favoriteChoiceNote"
+            iconName: page.iconName
             title: page.title
-            icon: MaterialIcon { name: page.icon; color: Theme.primary }
-            opacity: 0
-            transform: Translate { id: shift }
-
-            CustomizedMarkdown {
-                objectName: "choiceAnswer"
-                text: answer.done ? String(answer.result) : ""
-            }
-
-            SequentialAnimation {
-                running: answer.done
-                PauseAnimation { duration: 200 }
-                ParallelAnimation {
-                    NumberAnimation { target: shift; property: "y"; from: -0.07 * note.height; to: 0; duration: 300 }
-                    NumberAnimation { target: note; property: "opacity"; from: 0; to: 1; duration: 300 }
-                }
-            }
+            headerSpace: page.headerSpace
+            text: answer.done ? String(answer.result) : ""
         }
     }
 }

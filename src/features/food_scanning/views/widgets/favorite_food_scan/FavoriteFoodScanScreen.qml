@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
-import Pantrova.Widgets
 import Pantrova.FoodScanning
 import Pantrova.ShareAsPdf
+import Pantrova.Builders
+import Pantrova.FoodScanScreens
 
-// A favourite scan, route "/favorite-food-scan" with the scan's id as argument: its
-// picture over five tabs, the overview and the four questions. Questions not asked before
+// A favourite scan, route "/favorite-food-scan" with the scan's id as argument: the stored
+// picture in the collapsing header (flying in from its card) over the five tabs, the
+// overview and the four questions, and the share button. Questions not asked before
 // saving are asked here, about the stored picture, and kept with the favourite.
 Rectangle {
     id: screen
@@ -17,127 +19,110 @@ Rectangle {
     readonly property string scanId: routeArgument === undefined || routeArgument === null ? "" : String(routeArgument)
     // Read again after every change of the favourites.
     readonly property var record: (FavoritesFoodScan.revision, FavoritesFoodScan.favoriteRecord(scanId))
-    readonly property alias currentIndex: tabs.currentIndex
-
-    // The tab labels, page titles and icons of the overview and the four questions.
-    readonly property var pages: [
-        { label: qsTranslate("FoodScanQuestions", "Overview"),
-          title: qsTranslate("FoodScanQuestions", "Unveiling Contents and Caloric Breakdown"), icon: "description" },
-        { label: qsTranslate("FoodScanQuestions", "Nutritional Evaluation"),
-          title: qsTranslate("FoodScanQuestions", "Healthiness and Benefits of Featured Foods"), icon: "health_and_safety" },
-        { label: qsTranslate("FoodScanQuestions", "Comprehensive Nutrition Analysis"),
-          title: qsTranslate("FoodScanQuestions", "Facts and Summaries"), icon: "dining" },
-        { label: qsTranslate("FoodScanQuestions", "Ingredient Inquiry"),
-          title: qsTranslate("FoodScanQuestions", "Unveiling Dietary Preferences and Status"), icon: "fact_check" },
-        { label: qsTranslate("FoodScanQuestions", "How To Prepare It"),
-          title: qsTranslate("FoodScanQuestions", "How to Prepare it at Home"), icon: "restaurant_menu" }
-    ]
+    property int currentIndex: 0
+    readonly property alias appBar: appBar
+    readonly property real headerSpace: appBar.expandedHeight - appBar.collapsedHeight
 
     color: Theme.canvas
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Favorite scan")
 
-    // Ctrl+Tab and Ctrl+Shift+Tab go through the tabs.
-    Shortcut {
-        sequences: [StandardKey.NextChild, "Ctrl+Tab"]
-        onActivated: tabs.currentIndex = (tabs.currentIndex + 1) % tabs.count
-    }
-    Shortcut {
-        sequences: [StandardKey.PreviousChild, "Ctrl+Shift+Tab", "Ctrl+Backtab"]
-        onActivated: tabs.currentIndex = (tabs.currentIndex + tabs.count - 1) % tabs.count
+    function showTab(index) {
+        if (index < 0 || index >= ScanChoices.count || index === pages.currentIndex)
+            return
+        // A neighbour slides in; a far tab is jumped to, so no page on the way is made.
+        if (Math.abs(index - pages.currentIndex) > 1)
+            pages.positionViewAtIndex(index, ListView.Beginning)
+        pages.currentIndex = index
     }
 
-    Item {
-        id: header
+    // The page's scrolling area: the overview page is one, a question page holds one.
+    readonly property Flickable activeList: {
+        const page = pages.currentItem ? pages.currentItem.item : null
+        if (!page)
+            return null
+        return page.flickable !== undefined ? page.flickable : page
+    }
+    onActiveListChanged: appBar.follow(activeList, true)
+    Connections {
+        target: screen.activeList
+        function onContentYChanged() { appBar.follow(screen.activeList, false) }
+    }
+
+    // An answer shows although it could not be kept with the favourite: say so.
+    Connections {
+        target: FavoritesFoodScan
+        function onUpdateFailed(message) { Builders.showCustomSnackBar(message, screen) }
+    }
+
+    Shortcut {
+        sequences: [StandardKey.NextChild]
+        enabled: screen.visible
+        onActivated: screen.showTab((pages.currentIndex + 1) % ScanChoices.count)
+    }
+    Shortcut {
+        sequences: [StandardKey.PreviousChild]
+        enabled: screen.visible
+        onActivated: screen.showTab((pages.currentIndex + ScanChoices.count - 1) % ScanChoices.count)
+    }
+
+    ImageAndChoicesAppbar {
+        id: appBar
         objectName: "favoriteScanHeader"
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        height: 250
-
-        ScanImage {
-            anchors.fill: parent
-            radius: 0
-            imagePath: screen.record ? screen.record.imagePath : ""
-        }
-        CustomBackButton {
-            anchors { left: parent.left; leftMargin: 8; top: parent.top; topMargin: 8 }
-            withBackground: true
-        }
+        z: 1
+        imagePath: screen.record ? screen.record.imagePath : ""
+        withHero: true
+        currentIndex: screen.currentIndex
+        onTabActivated: index => screen.showTab(index)
     }
 
-    TabBar {
-        id: tabs
-        objectName: "favoriteScanTabs"
-        anchors { left: parent.left; right: parent.right; top: header.bottom }
-        background: Rectangle { color: Theme.canvas }
-        Repeater {
-            model: screen.pages
-            TabButton {
-                required property int index
-                required property var modelData
-                objectName: "favoriteScanTab" + index
-                text: modelData.label
-                width: implicitWidth
-                font.family: "Metrophobic"
-                font.pixelSize: 16
-                Accessible.name: modelData.label
-            }
-        }
-    }
-
-    SwipeView {
-        id: pagesView
+    ListView {
+        id: pages
         objectName: "favoriteScanPages"
-        anchors { left: parent.left; right: parent.right; top: tabs.bottom; bottom: parent.bottom }
-        currentIndex: tabs.currentIndex
-        onCurrentIndexChanged: tabs.currentIndex = currentIndex
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: appBar.collapsedHeight; bottom: parent.bottom }
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: 300
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // Only the page in view exists, so a question is asked when its page is shown.
+        cacheBuffer: 0
+        displayMarginBeginning: -1
+        displayMarginEnd: -1
+        reuseItems: false
+        model: width > 0 && screen.record !== null ? ScanChoices.count : 0
+        onCurrentIndexChanged: screen.currentIndex = currentIndex
 
-        Repeater {
-            model: screen.pages
-            Loader {
-                required property int index
-                required property var modelData
-                // A page is made when it comes into view and dropped when it leaves.
-                active: SwipeView.isCurrentItem && screen.record !== null
-                sourceComponent: index === 0 ? overviewPage : choicePage
-                property int choiceIndex: index - 1
-                property string pageTitle: modelData.title
-                property string pageIcon: modelData.icon
-            }
+        delegate: Loader {
+            required property int index
+            width: pages.width
+            height: pages.height
+            sourceComponent: index === 0 ? overviewPage : choicePage
         }
     }
 
     Component {
         id: overviewPage
-        Flickable {
-            id: scroller
-            objectName: "favoriteOverviewResult"
-            contentHeight: note.height + 20 + 140
-            boundsBehavior: Flickable.StopAtBounds
-            clip: true
-            ScrollBar.vertical: ScrollBar {}
-            NoteDescription {
-                id: note
-                x: 10
-                y: 20
-                width: scroller.width - 20
-                title: screen.pages[0].title
-                icon: MaterialIcon { name: "description"; color: Theme.primary }
-                CustomizedMarkdown { text: screen.record ? screen.record.resultOverview : "" }
-            }
+        OverviewResult {
+            resultOverview: screen.record ? screen.record.resultOverview : ""
+            headerSpace: screen.headerSpace
         }
     }
-
     Component {
         id: choicePage
         FavoriteChoiceResult {
+            // The Loader's index: question choice index - 1.
             scanId: screen.scanId
-            index: parent ? parent.choiceIndex : 0
-            title: parent ? parent.pageTitle : ""
-            icon: parent ? parent.pageIcon : ""
+            headerSpace: screen.headerSpace
+            index: parent ? parent.index - 1 : 0
+            title: ScanChoices.titles[index + 1]
+            iconName: ScanChoices.icons[index + 1]
         }
     }
 
+    // Opened for a favourite that is gone (removed elsewhere meanwhile).
     Text {
         objectName: "favoriteScanMissing"
         anchors.centerIn: parent
@@ -147,23 +132,22 @@ Rectangle {
         font: Theme.bodyLarge.font
     }
 
+    // The share button slides in from beyond the end edge 500 ms after the screen is made.
     ShareFoodScanningResultButton {
         id: share
         anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 16 }
+        z: 2
         visible: screen.record !== null
         record: screen.record
-        opacity: 0
-        transform: Translate { id: shareShift }
+        topInset: 0
+        bottomInset: 0
+        leftInset: 0
+        rightInset: 0
+        transform: Translate { id: shareSlide; x: (L10n.isRtl ? -1.5 : 1.5) * share.width }
         SequentialAnimation {
             running: true
             PauseAnimation { duration: 500 }
-            ParallelAnimation {
-                NumberAnimation {
-                    target: shareShift; property: "x"; duration: 300
-                    from: (L10n.isRtl ? -1.5 : 1.5) * share.width; to: 0
-                }
-                NumberAnimation { target: share; property: "opacity"; from: 0; to: 1; duration: 300 }
-            }
+            NumberAnimation { target: shareSlide; property: "x"; to: 0; duration: 300; easing.type: Easing.Linear }
         }
     }
 }

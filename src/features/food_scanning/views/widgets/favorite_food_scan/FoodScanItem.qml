@@ -2,6 +2,7 @@ import QtQuick
 import Pantrova.Core
 import Pantrova.Widgets
 import Pantrova.FoodScanning
+import Pantrova.MealScreens
 
 // A favourite scan's card: its picture with the start of the overview and the remove
 // button over it, then the date and the answered questions. Opens the favourite scan.
@@ -17,6 +18,8 @@ CustomCard {
     signal remove(int position)
 
     function open() {
+        // The picture flies from the card into the scan's header.
+        MealHero.takeOff(picture, imagePath)
         Navigator.push(Routes.favoriteFoodScan, scanId)
     }
 
@@ -42,6 +45,7 @@ CustomCard {
             height: 250
 
             ScanImage {
+                id: picture
                 objectName: "scanImage"
                 anchors.fill: parent
                 imagePath: item.imagePath

@@ -1,0 +1,71 @@
+import QtQuick
+import Pantrova.Core
+import Pantrova.Widgets
+import Pantrova.FoodScanning
+import Pantrova.FoodScanScreens
+
+// The result screen of one scan (route "/food-scan-result", argument: the picture's path).
+// It owns a fresh scan, asks for the overview once, and shows the scanning animation while
+// waiting, then the answers, or the failure with only a way back. A failure is final for
+// this screen: the user goes back and picks again.
+Rectangle {
+    id: screen
+    objectName: "foodScanResultScreen"
+
+    property string routeName
+    property var routeArgument
+    readonly property string imagePath: typeof routeArgument === "string" ? routeArgument
+                                      : routeArgument && routeArgument.imagePath ? String(routeArgument.imagePath) : ""
+    readonly property alias scan: foodScan
+    readonly property Item view: body.item
+
+    color: Theme.canvas
+
+    FoodScan {
+        id: foodScan
+    }
+
+    Loader {
+        id: body
+        anchors.fill: parent
+        sourceComponent: foodScan.overview.done ? result : foodScan.overview.failed ? failure : waiting
+    }
+
+    Component {
+        id: waiting
+        LoadingSearchInTheImage { imagePath: screen.imagePath }
+    }
+    Component {
+        id: result
+        ResultInfo {
+            scan: foodScan
+            imagePath: screen.imagePath
+            resultOverview: foodScan.resultOverview
+        }
+    }
+    Component {
+        id: failure
+        Rectangle {
+            objectName: "scanFailure"
+            color: Theme.canvas
+            CustomBackButton {
+                objectName: "scanFailureBack"
+                anchors { left: parent.left; leftMargin: 4; top: parent.top; topMargin: 4 }
+                withBackground: false
+            }
+            Text {
+                objectName: "scanFailureMessage"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 40, 500)
+                text: foodScan.overview.errorText
+                color: Theme.onSurface
+                font.family: Theme.defaultFont.family
+                font.pixelSize: 16
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Component.onCompleted: if (imagePath !== "") foodScan.startFoodOverview(imagePath)
+}

@@ -1,0 +1,13 @@
+import QtQuick
+import Pantrova.FoodScanScreens
+
+// The first tab of a scan: the overview answer.
+ResultNote {
+    objectName: "overviewResult"
+
+    property string resultOverview
+
+    iconName: "description"
+    title: ScanChoices.titles[0]
+    text: resultOverview
+}

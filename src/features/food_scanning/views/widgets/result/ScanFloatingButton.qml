@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Pantrova.Core
+
+// A floating action button of the scan screens: a 56 px rounded square of the primary
+// container colour with a soft shadow, its icon, a tooltip that is also its accessible name.
+AbstractButton {
+    id: button
+
+    property string iconName
+    property real iconSize: 24
+    property color iconColor: Theme.onPrimaryContainer
+    property string toolTipText
+    // Drawn instead of the named icon when set.
+    property Component iconDelegate: null
+
+    implicitWidth: 56
+    implicitHeight: 56
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: toolTipText
+    Accessible.onPressAction: clicked()
+    // A tooltip of its own, not the window's shared one: that one keeps the text it opened
+    // with, and the heart's changes while the pointer rests on it.
+    readonly property alias toolTip: tip
+    ToolTip {
+        id: tip
+        objectName: "floatingButtonToolTip"
+        parent: button
+        text: button.toolTipText
+        visible: button.toolTipText.length > 0 && (button.hovered || button.visualFocus)
+        delay: 600
+    }
+
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: Item {
+        implicitWidth: button.iconSize
+        implicitHeight: button.iconSize
+        MaterialIcon {
+            objectName: "floatingButtonIcon"
+            anchors.centerIn: parent
+            visible: button.iconDelegate === null
+            name: button.iconName
+            size: button.iconSize
+            color: button.iconColor
+        }
+        Loader {
+            anchors.centerIn: parent
+            sourceComponent: button.iconDelegate
+        }
+    }
+
+    background: Rectangle {
+        radius: 16
+        color: Theme.primaryContainer
+        // No shaders in the software renderer: there the button goes without its shadow.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: ElevationEffect { elevation: button.down ? 12 : button.hovered ? 8 : 6 }
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.onPrimaryContainer
+            opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
+        }
+        // The keyboard's place.
+        Rectangle {
+            anchors { fill: parent; margins: -3 }
+            radius: parent.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.primary
+            visible: button.visualFocus
+        }
+    }
+}

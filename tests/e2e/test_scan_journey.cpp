@@ -1,0 +1,266 @@
+// A person's way through the meal screens, in the real app on a real X display (Xvfb),
+// A person's way into a food scan, in the real app on a real X display (Xvfb), with real
+// key presses and clicks (xdotool), against the fake vision model: the Scan Food page,
+// Ctrl+O, a photo typed into the file dialog, the scanning animation, the overview, a
+// question (Ctrl+Tab through the tabs), and the heart, which stores the scan as a favourite.
+//
+// What the window shows is read from grabs of the screen.
+
+#include "fakes/fake_gemini.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <optional>
+
+using namespace pantrova::testing;
+
+namespace {
+
+constexpr int windowWidth = 1100;
+constexpr int windowHeight = 760;
+
+QString g_display;
+qint64 g_xvfb = 0;
+
+// Starts Xvfb on the first free display; Qt then connects to it.
+bool startXvfb() {
+  for (int number = 90; number < 140; ++number) {
+    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+        QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+      continue;
+    g_display = QStringLiteral(":%1").arg(number);
+    if (!QProcess::startDetached(QStringLiteral("Xvfb"),
+                                 {g_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                  QStringLiteral("%1x%2x24").arg(windowWidth).arg(windowHeight), QStringLiteral("-nolisten"),
+                                  QStringLiteral("tcp")},
+                                 QString(), &g_xvfb))
+      return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+        return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+  return false;
+}
+
+int distance(QRgb a, QRgb b) { return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)); }
+
+// The share of an area's pixels close to `colour`.
+double shareOf(const QImage &shot, const QRect &area, QRgb colour, int tolerance) {
+  int count = 0, all = 0;
+  for (int y = area.top(); y <= area.bottom(); y += 2)
+    for (int x = area.left(); x <= area.right(); x += 2, ++all)
+      count += distance(shot.pixel(x, y), colour) <= tolerance;
+  return all ? double(count) / all : 0;
+}
+
+const QString overview = QStringLiteral("## A plate of Koshari\n\nRice, lentils and **pasta**: about 600 kcal.");
+const QString inquiry = QStringLiteral("| Question | Answer |\n|---|---|\n| Gluten | Yes |\n| Vegan | Yes |");
+
+} // namespace
+
+class TestScanJourney : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  std::optional<FakeGemini> m_gemini;
+  QProcess m_app;
+  QString m_window;
+
+  QProcessEnvironment environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", g_display);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("QT_QUICK_BACKEND");
+    env.insert("PANTROVA_DATA_DIR", m_dir.filePath("data"));
+    env.insert("PANTROVA_CONFIG_FILE", m_dir.filePath("settings.ini"));
+    env.insert("XDG_CACHE_HOME", m_dir.filePath("cache"));
+    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+    env.insert("PANTROVA_PROBE_HOST", "localhost");
+    env.insert("LANGUAGE", "en");
+    env.insert("PANTROVA_GEMINI_BASE_URL", m_gemini ? m_gemini->baseUrl().toString() : "http://127.0.0.1:9");
+    return env;
+  }
+
+  bool startApp() {
+    m_app.setProcessEnvironment(environment());
+    m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The file dialog opens in the working folder.
+    m_app.setWorkingDirectory(m_dir.path());
+    m_app.start(PANTROVA_APP, {"--size", QStringLiteral("%1x%2").arg(windowWidth).arg(windowHeight)});
+    if (!m_app.waitForStarted())
+      return false;
+    QProcess search;
+    search.setProcessEnvironment(environment());
+    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "AI Pantrova"});
+    if (!search.waitForFinished(30000) || search.exitCode() != 0)
+      return false;
+    m_window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first().trimmed();
+    QTest::qWait(1500);
+    return xdotool({"windowfocus", "--sync", m_window});
+  }
+
+  void stopApp() {
+    if (m_app.state() == QProcess::NotRunning)
+      return;
+    m_app.terminate();
+    if (!m_app.waitForFinished(10000)) {
+      m_app.kill();
+      m_app.waitForFinished();
+    }
+  }
+
+  bool xdotool(const QStringList &arguments) {
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start("xdotool", arguments);
+    return tool.waitForFinished(20000) && tool.exitCode() == 0;
+  }
+
+  bool click(int x, int y) { return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"}); }
+
+  QImage grab() {
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    if (qEnvironmentVariableIsSet("PANTROVA_E2E_SHOTS"))
+      shot.save(qEnvironmentVariable("PANTROVA_E2E_SHOTS") + QStringLiteral("/scan-%1.png").arg(++m_shots));
+    return shot;
+  }
+  int m_shots = 0;
+
+  // The request the fake received `i`-th, as text.
+  QString requestBody(int i) const { return QString::fromUtf8(m_gemini->requests().at(i).body); }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(m_dir.isValid());
+    m_gemini.emplace();
+    QVERIFY(m_gemini->start());
+  }
+
+  void cleanup() { stopApp(); }
+
+  void pickScanAskAndSave() {
+    // A photo under a name the vision model does not take as it is.
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(QColor(0xC8, 0x8A, 0x3E));
+    const QString picked = m_dir.filePath("dinner.jpg");
+    QVERIFY(photo.save(picked, "JPEG"));
+    QFile pickedFile(picked);
+    QVERIFY(pickedFile.open(QIODevice::ReadOnly));
+    const QByteArray pickedBytes = pickedFile.readAll();
+    pickedFile.close();
+
+    // The overview takes a while: long enough to see the animation.
+    FakeHttpServer::Response slow = FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer(overview));
+    slow.delayMs = 3000;
+    m_gemini->setReply(slow);
+
+    QVERIFY(startApp());
+    // The Scan Food page, from the bottom bar.
+    QVERIFY(click(windowWidth * 5 / 6, windowHeight - 40));
+    QTest::qWait(800);
+
+    // Ctrl+O; in the dialog, Ctrl+L for its path field, the photo's path, Enter.
+    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+o"}));
+    QTest::qWait(1200);
+    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+l"}));
+    QTest::qWait(300);
+    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+a"}));
+    QVERIFY(xdotool({"type", "--delay", "20", picked}));
+    QVERIFY(xdotool({"key", "Return"}));
+
+    // The scanning animation: black round the photo (the band rises from below: the top
+    // corners are still dark), a band of light moving over it.
+    QTRY_COMPARE_WITH_TIMEOUT(m_gemini->requestCount(), 1, 10000);
+    QTest::qWait(700);
+    const QImage first = grab();
+    QTest::qWait(250);
+    const QImage second = grab();
+    QCOMPARE(first.pixel(3, 3), qRgb(0, 0, 0));
+    QCOMPARE(first.pixel(windowWidth - 3, 3), qRgb(0, 0, 0));
+    QVERIFY2(first != second, "the bands move");
+    // The photo went out as a PNG converted from it; the .jpg is as it was.
+    const QString body = requestBody(0);
+    QVERIFY(body.contains("\"mimeType\":\"image/png\""));
+    pickedFile.open(QIODevice::ReadOnly);
+    QCOMPARE(pickedFile.readAll(), pickedBytes);
+    pickedFile.close();
+
+    // The overview: the photo's colour in the header, the light page under the tabs.
+    m_gemini->setAnswer(inquiry);
+    QTest::qWait(3500);
+    const QImage result = grab();
+    QVERIFY2(shareOf(result, QRect(300, 100, 500, 150), qRgb(0xC8, 0x8A, 0x3E), 40) > 0.9, "the photo in the header");
+    QVERIFY2(distance(result.pixel(5, 600), qRgb(0, 0, 0)) > 200, "the answers on a light page");
+
+    // Ctrl+Tab three times: each tab's page asks its question as it comes into view, the
+    // last one the ingredient inquiry, each with the overview and its prompt.
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+Tab"}));
+      QTest::qWait(600);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_gemini->requestCount(), 4, 10000);
+    QVERIFY(requestBody(1).contains("Is this food considered Healthy?"));
+    QVERIFY(requestBody(2).contains("Please give me the following Nutrition Facts"));
+    const QString question = requestBody(3);
+    QVERIFY(question.contains("Does this food contain"));
+    QVERIFY(question.contains("A plate of Koshari"));
+    QTest::qWait(500);
+    QCOMPARE(m_gemini->requestCount(), 4);
+
+    // The heart at the bottom right: pink once saved, and the scan is in the box with its
+    // answer and a copy of its picture.
+    QTest::qWait(1500);
+    const QPoint heart(windowWidth - 16 - 28, windowHeight - 16 - 28);
+    QVERIFY(shareOf(grab(), QRect(heart - QPoint(8, 8), heart + QPoint(8, 8)), qRgb(0xE9, 0x1E, 0x63), 60) < 0.05);
+    QVERIFY(click(heart.x(), heart.y()));
+    QTest::qWait(1200);
+    QVERIFY2(shareOf(grab(), QRect(heart - QPoint(8, 8), heart + QPoint(8, 8)), qRgb(0xE9, 0x1E, 0x63), 60) > 0.3,
+             "a pink heart");
+    stopApp();
+
+    QFile box(m_dir.filePath("data/favorite_food_scanning_results.pbox"));
+    QVERIFY(box.open(QIODevice::ReadOnly));
+    const QByteArray stored = box.readAll();
+    QVERIFY(stored.contains("A plate of Koshari"));
+    QVERIFY(stored.contains("| Gluten | Yes |"));
+    const QStringList copies =
+        QDir(m_dir.filePath("data/AI_Pantrova/favorite_food_scanning_images")).entryList({"*.png"}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+  }
+};
+
+int main(int argc, char *argv[]) {
+  if (!startXvfb()) {
+    std::fprintf(stderr, "could not start Xvfb\n");
+    return 1;
+  }
+  qputenv("DISPLAY", g_display.toLatin1());
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  int result = 1;
+  {
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    TestScanJourney test;
+    result = QTest::qExec(&test, argc, argv);
+  }
+  ::kill(pid_t(g_xvfb), SIGTERM);
+  return result;
+}
+
+#include "test_scan_journey.moc"

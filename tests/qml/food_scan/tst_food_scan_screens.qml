@@ -1,0 +1,413 @@
+import QtQuick
+import QtTest
+import Pantrova.Core
+import Pantrova.App
+import Pantrova.Home
+import Pantrova.Builders
+import Pantrova.FoodScanScreens
+import Pantrova.Testing
+
+// The scan page and the result view in the real window, used with the mouse and the
+// keyboard, against the fake vision model.
+TestCase {
+    id: testCase
+    name: "FoodScanScreens"
+    when: windowShown
+
+    Component {
+        id: appComponent
+        App {}
+    }
+
+    function init() {
+        ScanFakes.reset()
+        GeneralSettings.setLanguage(false)
+    }
+
+    function openApp(width, height) {
+        const app = createTemporaryObject(appComponent, null, { width: width || 1001, height: height || 800 })
+        verify(app !== null)
+        waitForRendering(app.contentItem)
+        return app
+    }
+
+    function findItem(root, name) {
+        if (!root)
+            return null
+        if (root.objectName === name)
+            return root
+        const kids = root.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = findItem(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function visibleItem(root, name) {
+        const item = findItem(root, name)
+        return item !== null && item.visible ? item : null
+    }
+
+    // The scan page of the home page, shown.
+    function openScanPage(app) {
+        app.homePage._jumpToPage(2)
+        let page = null
+        tryVerify(() => (page = app.homePage.pageAt(2)) !== null && page.objectName === "foodScanScreen")
+        waitForRendering(page)
+        return page
+    }
+
+    function resultScreen(app) {
+        tryCompare(Navigator, "currentRoute", Routes.foodScanResult)
+        tryCompare(app.stack, "busy", false)
+        return app.stack.currentItem
+    }
+
+    // The result screen of `path`, opened by route, once its answers show.
+    function openResult(app, path) {
+        Navigator.push(Routes.foodScanResult, path)
+        const screen = resultScreen(app)
+        tryVerify(() => screen.view !== null && screen.view.objectName === "resultInfo", 5000)
+        waitForRendering(screen)
+        return screen
+    }
+
+    function backHome() {
+        while (Navigator.depth > 1)
+            Navigator.pop()
+        tryCompare(Navigator, "depth", 1)
+    }
+
+    // ---- the scan page -----------------------------------------------------------------
+
+    function test_pickedPictures_data() {
+        return [
+            { tag: "x.jpeg is scanned as it is", name: "x.jpeg", format: "jpeg", converted: false },
+            { tag: "x.jpg is converted", name: "x.jpg", format: "jpeg", converted: true },
+            { tag: "x.PNG is converted", name: "x.PNG", format: "png", converted: true },
+            { tag: "x.bmp is converted", name: "x.bmp", format: "bmp", converted: true }
+        ]
+    }
+
+    // Ctrl+O, a picture from the dialog, and the result screen scans the right file.
+    function test_pickedPictures(data) {
+        const app = openApp()
+        const page = openScanPage(app)
+        const picked = ScanFakes.writePicture(data.name, data.format)
+        verify(picked !== "")
+        const before = ScanFakes.digestOf(picked)
+
+        keyClick(Qt.Key_O, Qt.ControlModifier)
+        tryVerify(() => Builders.lastImagePicker !== null)
+        Builders.lastImagePicker.picked(picked)
+
+        const screen = resultScreen(app)
+        const expected = data.converted
+            ? ImageIntake.temporaryFolder() + "/" + data.name.replace(/\.[^.]*$/, ".png") : picked
+        compare(screen.imagePath, expected)
+        tryVerify(() => ScanFakes.requestCount() === 1)
+        compare(ScanFakes.pictureSent(0), ScanFakes.base64Of(expected))
+        compare(ScanFakes.digestOf(picked), before)
+        verify(ScanFakes.exists(picked))
+        backHome()
+    }
+
+    // The drawer is the page's own up to 1000 px; beyond, it is the panel beside the pages.
+    function test_drawerRule_data() {
+        return [{ tag: "1000", width: 1000, menu: true }, { tag: "1001", width: 1001, menu: false }]
+    }
+    function test_drawerRule(data) {
+        const app = openApp(data.width)
+        const page = openScanPage(app)
+        compare(findItem(page, "drawerButton").visible, data.menu)
+        compare(findItem(page, "foodScanTitle").text, "Scan Food With AI")
+    }
+
+    // A picture that cannot be read, or a cancelled dialog, leaves the page as it was.
+    function test_nothingHappens() {
+        const app = openApp()
+        openScanPage(app)
+        const broken = ScanFakes.writeBytes("broken.jpg", "\xff\xd8\xff\xe0 cut short")
+
+        keyClick(Qt.Key_O, Qt.ControlModifier)
+        tryVerify(() => Builders.lastImagePicker !== null)
+        Builders.lastImagePicker.picked(broken)
+        wait(500)
+        compare(Navigator.depth, 1)
+
+        const camera = findItem(app.contentItem, "getImageButton")
+        mouseClick(camera)
+        tryVerify(() => Builders.lastImagePicker !== null)
+        Builders.lastImagePicker.reject()
+        wait(300)
+        compare(Navigator.depth, 1)
+        compare(ScanFakes.requestCount(), 0)
+    }
+
+    // A file dragged over the page lights it up; dropped, it goes the way of a picked one.
+    function test_droppedFile() {
+        const app = openApp()
+        const page = openScanPage(app)
+        const picture = ScanFakes.writePicture("dropped.gif", "png")
+        const middle = page.mapToItem(null, page.width / 2, page.height / 2)
+        compare(page.showDropHighlight, false)
+        ScanFakes.dragFileOver(app, middle.x, middle.y, picture)
+        tryCompare(page, "showDropHighlight", true)
+        verify(visibleItem(page, "dropHighlight") !== null)
+        ScanFakes.dropDragged(app, middle.x, middle.y)
+
+        const screen = resultScreen(app)
+        compare(screen.imagePath, ImageIntake.temporaryFolder() + "/dropped.png")
+        tryVerify(() => ScanFakes.requestCount() === 1)
+        compare(ScanFakes.pictureSent(0), ScanFakes.base64Of(screen.imagePath))
+        backHome()
+    }
+
+    // Ctrl+V: a picture on the clipboard is written as a PNG and scanned; a copied file is
+    // taken as if it were picked.
+    function test_pasted() {
+        const app = openApp()
+        openScanPage(app)
+        ScanFakes.putPictureOnClipboard()
+        keyClick(Qt.Key_V, Qt.ControlModifier)
+        let screen = resultScreen(app)
+        verify(screen.imagePath.startsWith(ImageIntake.temporaryFolder() + "/pasted-"))
+        verify(screen.imagePath.endsWith(".png"))
+        tryVerify(() => ScanFakes.requestCount() === 1)
+        compare(ScanFakes.pictureSent(0), ScanFakes.base64Of(screen.imagePath))
+        backHome()
+
+        const copied = ScanFakes.writePicture("copied.jpeg", "jpeg")
+        ScanFakes.putFileOnClipboard(copied)
+        openScanPage(app)
+        keyClick(Qt.Key_V, Qt.ControlModifier)
+        screen = resultScreen(app)
+        compare(screen.imagePath, copied)
+        tryVerify(() => ScanFakes.requestCount() === 2)
+        compare(ScanFakes.pictureSent(1), ScanFakes.base64Of(copied))
+        backHome()
+    }
+
+    // ---- the result screen -------------------------------------------------------------
+
+    // 900 px high: n = 6 band heights, so each half of the sweep lasts 3 s; band A starts
+    // below the screen and rises above it.
+    function test_scanningAnimation() {
+        ScanFakes.answerSlowly("Late.", 20000)
+        const app = openApp(1001, 900)
+        const picture = ScanFakes.writePicture("slow.png", "png")
+        Navigator.push(Routes.foodScanResult, picture)
+        const screen = resultScreen(app)
+        const loading = screen.view
+        compare(loading.objectName, "loadingSearchInTheImage")
+        compare(loading.height, 900)
+        compare(loading.n, 6)
+        compare(loading.d, 3000)
+        const bandA = loading.bandA
+        const bandB = loading.bandB
+        compare(bandA.height, 150)
+        compare(bandA.width, loading.width)
+        // 18 stops from opaque at A's top edge, and at B's bottom edge.
+        compare(bandA.gradient.stops.length, 18)
+        compare(bandA.gradient.stops[0].position, 0)
+        compare(bandA.gradient.stops[0].color.a, 1)
+        fuzzyCompare(bandA.gradient.stops[17].color.a, 0.03, 0.005)
+        compare(bandB.gradient.stops[0].position, 1)
+        verify(bandA.y > 900 / 2)
+        tryVerify(() => bandA.y + bandA.height < 0, 4000)
+        // Half way, band B still waits above the screen at full opacity.
+        verify(bandB.y + bandB.height <= 0)
+        tryVerify(() => bandB.y > 900 / 2, 4000)
+        verify(loading.opacityA < 1)
+        backHome()
+    }
+
+    // A failed overview shows its message with only a back button; Esc goes back.
+    function test_failedOverview() {
+        ScanFakes.answerWithStatus(500)
+        const app = openApp()
+        const picture = ScanFakes.writePicture("fails.png", "png")
+        Navigator.push(Routes.foodScanResult, picture)
+        const screen = resultScreen(app)
+        tryVerify(() => screen.view && screen.view.objectName === "scanFailure", 5000)
+        compare(findItem(screen, "scanFailureMessage").text, "Something went wrong, please try again later.")
+        verify(visibleItem(screen, "scanFailureBack") !== null)
+        verify(findItem(screen, "saveFoodScanningResultButton") === null)
+        keyClick(Qt.Key_Escape)
+        tryCompare(Navigator, "depth", 1)
+    }
+
+    // Opening the last tab directly asks choice 3 and nothing else; Ctrl+Tab and
+    // Ctrl+Shift+Tab move between neighbours; a page shown again asks nothing.
+    function test_tabs() {
+        const app = openApp()
+        const picture = ScanFakes.writePicture("tabs.png", "png")
+        const screen = openResult(app, picture)
+        const info = screen.view
+        compare(findItem(info, "overviewResult").text, "## Koshari\n\nRice, lentils and **pasta**.")
+        compare(ScanFakes.choicesAsked(), [-1])
+
+        ScanFakes.answerWith("Boil, then layer.")
+        const lastTab = findItem(info.appBar, "customTap4")
+        verify(lastTab !== null)
+        mouseClick(lastTab)
+        tryCompare(info, "currentIndex", 4)
+        tryVerify(() => { const a = findItem(info.pages.currentItem, "resultAnswer"); return a !== null && a.text === "Boil, then layer." }, 5000)
+        compare(ScanFakes.choicesAsked(), [-1, 3])
+
+        // The share button's record carries the new answer.
+        tryCompare(info.shareButton.record.questionsResults, 3, "Boil, then layer.")
+        compare(info.shareButton.record.resultOverview, "## Koshari\n\nRice, lentils and **pasta**.")
+        compare(info.shareButton.record.imagePath, picture)
+
+        keyClick(Qt.Key_Tab, Qt.ControlModifier)
+        tryCompare(info, "currentIndex", 0)
+        keyClick(Qt.Key_Backtab, Qt.ControlModifier | Qt.ShiftModifier)
+        tryCompare(info, "currentIndex", 4)
+        tryCompare(info.pages, "moving", false)
+        // Nothing on the way was made, and the answer at hand was not asked again.
+        wait(300)
+        compare(ScanFakes.choicesAsked(), [-1, 3])
+        keyClick(Qt.Key_Backtab, Qt.ControlModifier | Qt.ShiftModifier)
+        tryCompare(info, "currentIndex", 3)
+        tryVerify(() => ScanFakes.choicesAsked().length === 3, 5000)
+        wait(300)
+        compare(ScanFakes.choicesAsked(), [-1, 3, 2])
+        keyClick(Qt.Key_Escape)
+        tryCompare(Navigator, "depth", 1)
+    }
+
+    // An answer can be selected and copied: Ctrl+A and Ctrl+C once it has the keyboard,
+    // or the right-click menu.
+    function test_copyAnswer() {
+        const app = openApp()
+        const screen = openResult(app, ScanFakes.writePicture("copy.png", "png"))
+        const answer = findItem(screen.view.pages.currentItem, "resultAnswer")
+        tryCompare(findItem(screen.view.pages.currentItem, "resultNote"), "opacity", 1)
+        mouseClick(answer.textItem, 5, 5)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        compare(answer.textItem.selectedText.replace(/\s+/g, " ").trim(), "Koshari Rice, lentils and pasta.")
+        Platform.copyToClipboard("")
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        compare(Platform.clipboardText().replace(/\s+/g, " ").trim(), "Koshari Rice, lentils and pasta.")
+
+        Platform.copyToClipboard("")
+        mouseClick(answer.textItem, 5, 5, Qt.RightButton)
+        const page = screen.view.pages.currentItem.item
+        tryVerify(() => page.selectionMenu !== null && page.selectionMenu.opened)
+        const copyItem = findItem(page.selectionMenu.contentItem, "answerCopySelection")
+        verify(copyItem !== null)
+        copyItem.triggered()
+        compare(Platform.clipboardText().replace(/\s+/g, " ").trim(), "Koshari Rice, lentils and pasta.")
+        backHome()
+    }
+
+    // The header folds to its toolbar and tab bar as the answer scrolls up, and comes back
+    // as soon as it scrolls down; the page under it keeps its size.
+    function test_headerFolds() {
+        failOnWarning(/Binding loop/)
+        ScanFakes.answerWith("## Long\n\n" + "A line of the answer.\n\n".repeat(60))
+        const app = openApp(1001, 800)
+        const screen = openResult(app, ScanFakes.writePicture("long.png", "png"))
+        const info = screen.view
+        const appBar = info.appBar
+        compare(appBar.height, 400)
+        const pageHeight = info.pages.height
+        const list = info.activeList
+        verify(list !== null)
+        mouseWheel(list, list.width / 2, list.height - 100, 0, -600)
+        tryCompare(appBar, "height", appBar.collapsedHeight)
+        compare(info.pages.height, pageHeight)
+        verify(findItem(appBar, "scanTabBar").visible)
+        const scrolled = list.contentY
+        mouseWheel(list, list.width / 2, list.height - 100, 0, 120)
+        tryVerify(() => list.contentY < scrolled && appBar.height > appBar.collapsedHeight)
+        verify(list.contentY > 0)
+        backHome()
+    }
+
+    // A failed question shows its message in place of the page; shown again, the page
+    // asks again.
+    function test_failedQuestion() {
+        const app = openApp()
+        const screen = openResult(app, ScanFakes.writePicture("question.png", "png"))
+        const info = screen.view
+        ScanFakes.answerWithStatus(500)
+        mouseClick(findItem(info.appBar, "customTap1"))
+        tryVerify(() => { const e = findItem(info.pages.currentItem, "choiceError"); return e !== null && e.visible }, 5000)
+        compare(findItem(info.pages.currentItem, "choiceError").text, "Something went wrong, please try again later.")
+
+        ScanFakes.answerWith("Healthy enough.")
+        mouseClick(findItem(info.appBar, "customTap0"))
+        // The question's page leaves with the view.
+        tryVerify(() => findItem(info.pages, "choiceResult0") === null)
+        mouseClick(findItem(info.appBar, "customTap1"))
+        tryVerify(() => { const a = findItem(info.pages.currentItem, "resultAnswer"); return a !== null && a.text === "Healthy enough." }, 5000)
+        compare(ScanFakes.choicesAsked(), [-1, 0, 0])
+        backHome()
+    }
+
+    // The heart saves the scan (pink, "Remove from favorites") and removes it again.
+    function test_saveButton() {
+        const app = openApp()
+        const picture = ScanFakes.writePicture("saved.png", "png")
+        const screen = openResult(app, picture)
+        const button = screen.view.saveButton
+        tryVerify(() => button.visible && screen.view.saveButton.mapToItem(screen, 0, 0).x < screen.width - button.width)
+        compare(button.toolTipText, "Save to favorites")
+        compare(button.Accessible.name, "Save to favorites")
+        verify(findItem(button, "favoriteFilledIcon") === null)
+
+        // Hovered: the tooltip shows, and follows the heart.
+        mouseMove(button)
+        tryVerify(() => button.toolTip.visible)
+        compare(button.toolTip.text, "Save to favorites")
+        mouseClick(button)
+        tryCompare(button, "toolTipText", "Remove from favorites")
+        verify(screen.scan.isFavorite)
+        tryCompare(button.toolTip, "text", "Remove from favorites")
+        const heart = findItem(button, "favoriteFilledIcon")
+        verify(heart !== null && heart.visible)
+        verify(Qt.colorEqual(heart.color, "#E91E63"))
+
+        mouseClick(button)
+        tryCompare(button, "toolTipText", "Save to favorites")
+        verify(!screen.scan.isFavorite)
+        backHome()
+    }
+
+    // A picture gone by the time the answers show: the broken-image icon in the header,
+    // the answer below it.
+    function test_missingPicture() {
+        ScanFakes.answerSlowly("Still here.", 600)
+        const app = openApp()
+        const picture = ScanFakes.writePicture("gone.png", "png")
+        Navigator.push(Routes.foodScanResult, picture)
+        const screen = resultScreen(app)
+        verify(ScanFakes.removeFile(picture))
+        tryVerify(() => screen.view !== null && screen.view.objectName === "resultInfo", 5000)
+        waitForRendering(screen)
+        verify(visibleItem(screen, "brokenImageIcon") !== null)
+        verify(visibleItem(screen, "scanPicture") === null)
+        tryVerify(() => { const a = visibleItem(screen, "resultAnswer"); return a !== null && a.text === "Still here." })
+        backHome()
+    }
+
+    // The buttons slide in from beyond the end edge: the left one in Arabic.
+    function test_arabicButtonsFromTheLeft() {
+        GeneralSettings.setLanguage(true)
+        const app = openApp()
+        const picture = ScanFakes.writePicture("arabic.png", "png")
+        Navigator.push(Routes.foodScanResult, picture)
+        const screen = resultScreen(app)
+        tryVerify(() => screen.view !== null && screen.view.objectName === "resultInfo", 5000)
+        const button = screen.view.saveButton
+        // Before the entry: beyond the left edge.
+        verify(button.mapToItem(screen, 0, 0).x < 0)
+        tryVerify(() => Math.abs(button.mapToItem(screen, 0, 0).x - 16) < 1, 3000)
+        compare(button.toolTipText, "حفظ في المفضلات")
+        backHome()
+    }
+}
