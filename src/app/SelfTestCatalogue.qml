@@ -88,7 +88,7 @@ QtObject {
           properties: { scanId: sampleScan.id, imagePath: sampleScan.imagePath, resultOverview: sampleAnswer,
                         dateTime: sampleScan.dateTime, width: 600, height: 350 } },
         { file: "FavoriteFoodScan/FavoriteChoiceResult.qml",
-          properties: { scanId: sampleScan.id, index: 1, title: "Facts and Summaries", icon: "dining", width: 600, height: 500 } },
+          properties: { scanId: sampleScan.id, index: 1, title: "Facts and Summaries", iconName: "dining", width: 600, height: 500 } },
         { file: "FoodScanScreens/screens/FoodScanScreen.qml", properties: { width: 800, height: 600, showDropHighlight: true } },
         { file: "FoodScanScreens/widgets/food_scan/LoadingSearchInTheImage.qml",
           properties: { imagePath: "/nonexistent/dish.png", width: 600, height: 900 } },
