@@ -4,6 +4,7 @@ import Pantrova.Core
 import Pantrova.FoodScanning
 import Pantrova.ShareAsPdf
 import Pantrova.Builders
+import Pantrova.State
 import Pantrova.FoodScanScreens
 
 // A favourite scan, route "/favorite-food-scan" with the scan's id as argument: the stored
@@ -24,6 +25,11 @@ Rectangle {
     readonly property real headerSpace: appBar.expandedHeight - appBar.collapsedHeight
 
     color: Theme.canvas
+
+    // Opened without the favourites loaded (by its route alone): load them first.
+    AsyncState { id: loading }
+    Component.onCompleted: if (record === null) FavoritesFoodScan.fetchAllFavorites(loading)
+
     Accessible.role: Accessible.Pane
     Accessible.name: qsTr("Favorite scan")
 
@@ -122,12 +128,16 @@ Rectangle {
         }
     }
 
-    // Opened for a favourite that is gone (removed elsewhere meanwhile).
+    // Opened for a favourite that is gone (removed elsewhere meanwhile), or the favourites
+    // could not be read.
     Text {
         objectName: "favoriteScanMissing"
-        anchors.centerIn: parent
-        visible: screen.record === null
-        text: qsTranslate("ErrorTexts", "An unexpected error happened.")
+        anchors { horizontalCenter: parent.horizontalCenter; top: appBar.bottom; topMargin: 40 }
+        width: Math.min(parent.width - 40, implicitWidth)
+        visible: screen.record === null && !loading.loading
+        text: loading.failed ? loading.errorText : qsTranslate("ErrorTexts", "An unexpected error happened.")
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
         color: Theme.onSurface
         font: Theme.bodyLarge.font
     }

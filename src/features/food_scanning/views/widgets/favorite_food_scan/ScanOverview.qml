@@ -36,7 +36,8 @@ Item {
         x: 30
         y: 5
         width: parent.width - 60
-        text: overview.resultOverview
+        // A glimpse of the answer: its Markdown marks would only get in the way here.
+        text: overview.resultOverview.replace(/^#+\s*/gm, "").replace(/[*`]+/g, "")
         color: "white"
         font.family: Theme.defaultFont.family
         font.pixelSize: 24
