@@ -6,7 +6,9 @@
 //   bench_favorite_scans --fill DIR     leaves 300 favourites in DIR, to look at by hand
 //
 // Goal: at most 1.3 times the empty screen's time. Exits non-zero when it is missed. Each
-// opening is measured in a child process of this program (one opening per process).
+// opening is measured in a child process of this program (one opening per process). It
+// also opens a screenful of favourites (8), which makes the same cards as 300 do: the
+// difference to it is what the length of the list costs.
 #include "app/app_main.h"
 #include "app/hive_boxes.h"
 #include "app/shell_controller.h"
@@ -45,6 +47,8 @@ using namespace pantrova;
 namespace {
 
 constexpr int favoriteCount = 300;
+// As many as the 1001 x 800 window shows, with the cards made beyond its edge.
+constexpr int screenfulCount = 8;
 constexpr double goal = 1.3;
 
 double median(std::vector<double> values) {
@@ -212,17 +216,19 @@ int main(int argc, char *argv[]) {
     return 0;
   }
   const int runs = argc >= 2 ? std::max(3, atoi(argv[1])) : 9;
-  QTemporaryDir empty, full;
+  QTemporaryDir empty, screenful, full;
   storage::blockingWait(initHiveBoxes(empty.path()));
   storage::blockingWait(storage::BoxStore::instance().closeAll());
+  fillFavorites(screenful.path(), screenfulCount);
   fillFavorites(full.path(), favoriteCount);
 
-  std::vector<double> firstEmpty, firstFull, cardsEmpty, cardsFull;
+  std::vector<double> firstEmpty, firstFull, cardsEmpty, cardsFull, firstScreenful;
   const QString self = QCoreApplication::applicationFilePath();
   for (int i = 0; i < runs; ++i) {
     // Interleaved, so that a busy moment of the machine falls on both.
     const auto none = timeToOpen(self, empty.path());
     const auto full300 = timeToOpen(self, full.path());
+    firstScreenful.push_back(timeToOpen(self, screenful.path()).first);
     firstEmpty.push_back(none.first);
     cardsEmpty.push_back(none.second);
     firstFull.push_back(full300.first);
@@ -236,5 +242,8 @@ int main(int argc, char *argv[]) {
               first0, favoriteCount, first1, first1 / first0, goal);
   std::printf("to the frame that shows the first cards (none: the text saying so): %.1f ms against %.1f ms\n",
               cards1, cards0);
+  const double first8 = median(firstScreenful);
+  std::printf("with %d favourites (the cards one screen shows): %.1f ms; %d against %d: ratio %.2f\n", screenfulCount,
+              first8, favoriteCount, screenfulCount, first1 / first8);
   return first1 / first0 <= goal ? 0 : 1;
 }
