@@ -750,4 +750,59 @@ Download from the Play Store
             <translation>حسناً</translation>
         </message>
     </context>
+    <context>
+        <name>AllFavoriteFoodScanScreen</name>
+        <message>
+            <source>Favorite Scans</source>
+            <translation>المسوحات المفضلة</translation>
+        </message>
+        <message>
+            <source>You Have no Favorites yet - Start Adding Some!</source>
+            <translation>ليس لديك مفضلات بعد - ابدأ بإضافة بعض!</translation>
+        </message>
+    </context>
+    <context>
+        <name>DeleteFromFavoriteButton</name>
+        <message>
+            <source>Remove from favorites</source>
+            <translation>إزالة من المفضلات</translation>
+        </message>
+        <message>
+            <source>Confirm Remove?</source>
+            <translation>تأكيد الإزالة؟</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to remove this Scan result from Favorites?</source>
+            <translation>هل أنت متأكد أنك تريد إزالة نتيجة هذا المسح من المفضلات؟</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>إزالة</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>إلغاء</translation>
+        </message>
+    </context>
+    <context>
+        <name>FavoriteFoodScanScreen</name>
+        <message>
+            <source>Favorite scan</source>
+            <translation>مسح مفضل</translation>
+        </message>
+    </context>
+    <context>
+        <name>FoodScanItem</name>
+        <message>
+            <source>Favorite scan of %1</source>
+            <translation>مسح مفضل بتاريخ %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>NumberOfQuestionResultsChecked</name>
+        <message>
+            <source>%1 of %2 questions answered</source>
+            <translation>أُجيب عن %1 من %2 أسئلة</translation>
+        </message>
+    </context>
 </TS>

@@ -39,7 +39,7 @@ ApplicationWindow {
     // The route table: every named route and the screen it shows. Screens still to come
     // stand in with a notice. The names are the navigator's constants (Routes).
     readonly property var routes: ({
-        [Routes.favoriteFoodScan]: notAvailable,
+        [Routes.favoriteFoodScan]: favoriteFoodScanScreen,
         [Routes.categoryMeals]: categoryMealsScreen,
         [Routes.mealDetail]: mealDetailScreen,
         [Routes.mealsSettings]: mealsSettingsScreen,
@@ -147,6 +147,8 @@ ApplicationWindow {
     // pass the diet filters, which the shell keeps.
     readonly property url categoryMealsScreen: "qrc:/Pantrova/MealScreens/screens/CategoryMealsScreen.qml"
     readonly property url mealDetailScreen: "qrc:/Pantrova/MealScreens/screens/MealDetailScreen.qml"
+    // A favourite scan; its id comes as the route's argument.
+    readonly property url favoriteFoodScanScreen: "qrc:/Pantrova/FavoriteFoodScan/FavoriteFoodScanScreen.qml"
     // The result screen of a scan, by address for the same reason.
     readonly property url foodScanResultScreen: "qrc:/Pantrova/FoodScanScreens/screens/FoodScanResultScreen.qml"
     Binding {

@@ -27,6 +27,7 @@ QtObject {
         // Opened at the AI card, as the way from a search without a key opens it.
         [Routes.generalSettings]: { "section": "ai" },
         [Routes.mealDetail]: "m9",
+        [Routes.favoriteFoodScan]: "123456789",
         [Routes.foodScanResult]: "/nonexistent/dish.png"
     })
 
@@ -81,6 +82,13 @@ QtObject {
         { file: "ShareAsPdf/ShareWithState.qml", properties: { record: sampleScan, stageDelay: 60000, width: 370 } },
         { file: "ShareAsPdf/SharingWithStateDialog.qml", properties: { record: sampleScan, stageDelay: 60000 },
           then: dialog => dialog.open() },
+        { file: "FavoriteFoodScan/AllFavoriteFoodScanScreen.qml", properties: { width: 800, height: 600 } },
+        { file: "FavoriteFoodScan/AllFavoritesGrid.qml", properties: { favoriteIds: [sampleScan.id], width: 800, height: 600 } },
+        { file: "FavoriteFoodScan/FoodScanItem.qml",
+          properties: { scanId: sampleScan.id, imagePath: sampleScan.imagePath, resultOverview: sampleAnswer,
+                        dateTime: sampleScan.dateTime, width: 600, height: 350 } },
+        { file: "FavoriteFoodScan/FavoriteChoiceResult.qml",
+          properties: { scanId: sampleScan.id, index: 1, title: "Facts and Summaries", iconName: "dining", width: 600, height: 500 } },
         { file: "FoodScanScreens/screens/FoodScanScreen.qml", properties: { width: 800, height: 600, showDropHighlight: true } },
         { file: "FoodScanScreens/widgets/food_scan/LoadingSearchInTheImage.qml",
           properties: { imagePath: "/nonexistent/dish.png", width: 600, height: 900 } },
@@ -129,6 +137,12 @@ QtObject {
         "MealScreens/widgets/taps/CategoryItem.qml": "MealScreens/screens/CategoriesScreen.qml",
         "MealScreens/widgets/taps/MainAppBar.qml": "MealScreens/screens/TabsScreen.qml",
         "MealScreens/widgets/taps/PillTab.qml": "MealScreens/widgets/taps/MainAppBar.qml",
+        "FavoriteFoodScan/FavoriteFoodScanScreen.qml": "App/App.qml",
+        "FavoriteFoodScan/ScanImage.qml": "FavoriteFoodScan/FoodScanItem.qml",
+        "FavoriteFoodScan/ScanOverview.qml": "FavoriteFoodScan/FoodScanItem.qml",
+        "FavoriteFoodScan/ScanDate.qml": "FavoriteFoodScan/FoodScanItem.qml",
+        "FavoriteFoodScan/NumberOfQuestionResultsChecked.qml": "FavoriteFoodScan/FoodScanItem.qml",
+        "FavoriteFoodScan/DeleteFromFavoriteButton.qml": "FavoriteFoodScan/FoodScanItem.qml",
         "FoodScanScreens/screens/FoodScanResultScreen.qml": "App/App.qml",
         "FoodScanScreens/widgets/food_scan/Scanner.qml": "FoodScanScreens/widgets/food_scan/LoadingSearchInTheImage.qml",
         "FoodScanScreens/widgets/result/ScanChoices.qml": "FoodScanScreens/widgets/result/ResultInfo.qml",

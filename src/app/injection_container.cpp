@@ -7,6 +7,7 @@
 #include "features/food_scanning/data/services/food_scanning_service.h"
 #include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
+#include "features/food_scanning/views/providers/favorites_food_scan.h"
 #include "features/food_scanning/views/providers/food_scan.h"
 #include "features/meals/data/services/food_image_service.h"
 #include "features/meals/data/services/meals_service.h"
@@ -20,7 +21,11 @@ void registerServices() {
   sl.registerFactory<FoodScan>([] {
     return std::make_shared<FoodScan>(sl.get<FavoriteFoodScanningViewmodel>(), sl.get<FoodScanningViewModel>());
   });
-  // FavoritesFoodScan, the favourite scans' state holder, is registered here with its screens.
+  // The favourite scans' state holder; the shell asks for it once and keeps it.
+  sl.registerFactory<FavoritesFoodScan>([] {
+    return std::make_shared<FavoritesFoodScan>(sl.get<FavoriteFoodScanningViewmodel>(),
+                                               sl.get<FoodScanningViewModel>(), nullptr);
+  });
   sl.registerLazySingleton<FoodScanningViewModel>([] {
     return std::make_shared<FoodScanningViewModelImpl>(sl.get<FoodScanningService>(), sl.get<NetworkInfo>());
   });

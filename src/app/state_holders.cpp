@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "core/di/state_holder_scope.h"
+#include "features/food_scanning/views/providers/favorites_food_scan.h"
 #include "features/home_and_drawer_screens/providers/ai_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
@@ -14,8 +15,8 @@ namespace pantrova {
 
 void installStateHolders() {
   auto &scope = StateHolderScope::instance();
-  // FavoritesFoodScan joins first, with its feature. A holder the registry makes is asked
-  // for once, here, at its first lookup.
+  // A holder the registry makes is asked for once, here, at its first lookup.
+  scope.install<FavoritesFoodScan>([] { return sl.get<FavoritesFoodScan>(); });
   scope.install<SearchMeals>([] { return sl.get<SearchMeals>(); });
   scope.install<FavoriteMeals>([] { return std::make_shared<FavoriteMeals>(nullptr); });
   scope.install<GeneralSettings>([] { return std::make_shared<GeneralSettings>(nullptr); });

@@ -19,7 +19,7 @@ Rectangle {
     property var frame: null
     readonly property bool showsMenu: frame !== null && frame.drawerEnabled
     // The favourite scans screen, by address; a placeholder stands in while it is missing.
-    property url favoritesScreen: "qrc:/Pantrova/FoodScanScreens/screens/AllFavoriteFoodScanScreen.qml"
+    property url favoritesScreen: "qrc:/Pantrova/FavoriteFoodScan/AllFavoriteFoodScanScreen.qml"
     readonly property alias intake: intake
     readonly property alias dropArea: dropArea
     // Also set by hand to look at the highlight without dragging anything.

@@ -1,0 +1,94 @@
+import QtQuick
+import Pantrova.Core
+import Pantrova.Widgets
+import Pantrova.FoodScanning
+import Pantrova.MealScreens
+
+// A favourite scan's card: its picture with the start of the overview and the remove
+// button over it, then the date and the answered questions. Opens the favourite scan.
+CustomCard {
+    id: item
+    objectName: "foodScanItem_" + scanId
+
+    property string scanId
+    property string imagePath
+    property string resultOverview
+    property string dateTime
+    // A favourite was removed; `position` is the place it had in the list.
+    signal remove(int position)
+
+    function open() {
+        // The picture flies from the card into the scan's header.
+        MealHero.takeOff(picture, imagePath)
+        Navigator.push(Routes.favoriteFoodScan, scanId)
+    }
+
+    radius: 20
+    margin: 15
+    padding: 0
+    elevation: 10
+    tapAction: open
+
+    activeFocusOnTab: true
+    Keys.onSpacePressed: open()
+    Keys.onReturnPressed: open()
+    Keys.onEnterPressed: open()
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTr("Favorite scan of %1").arg(date.text)
+    Accessible.description: resultOverview
+    Accessible.onPressAction: open()
+
+    Column {
+        Item {
+            id: stack
+            width: parent.width
+            height: 250
+
+            ScanImage {
+                id: picture
+                objectName: "scanImage"
+                anchors.fill: parent
+                imagePath: item.imagePath
+            }
+            ScanOverview {
+                anchors { left: parent.left; bottom: parent.bottom }
+                width: Math.min(300, parent.width - removeButton.width - 10)
+                resultOverview: item.resultOverview
+            }
+            // The focus frame, for keyboard users.
+            Rectangle {
+                anchors.fill: parent
+                color: "transparent"
+                border.width: 3
+                border.color: Theme.primary
+                visible: item.activeFocus
+            }
+            DeleteFromFavoriteButton {
+                id: removeButton
+                anchors { right: parent.right; rightMargin: 5; bottom: parent.bottom; bottomMargin: 10 }
+                scanId: item.scanId
+                onRemove: position => item.remove(position)
+            }
+        }
+
+        Item {
+            width: parent.width
+            height: Math.max(date.height, checks.height) + 2 * 20
+            // Spread evenly: the same space before, between and after the two.
+            Row {
+                anchors.centerIn: parent
+                spacing: Math.max(0, (parent.width - date.width - checks.width) / 3)
+                ScanDate {
+                    id: date
+                    anchors.verticalCenter: parent.verticalCenter
+                    dateTime: item.dateTime
+                }
+                NumberOfQuestionResultsChecked {
+                    id: checks
+                    anchors.verticalCenter: parent.verticalCenter
+                    scanId: item.scanId
+                }
+            }
+        }
+    }
+}
