@@ -1,8 +1,8 @@
-// A person's way through the meal screens, in the real app on a real X display (Xvfb),
 // A person's way into a food scan, in the real app on a real X display (Xvfb), with real
 // key presses and clicks (xdotool), against the fake vision model: the Scan Food page,
 // Ctrl+O, a photo typed into the file dialog, the scanning animation, the overview, a
-// question (Ctrl+Tab through the tabs), and the heart, which stores the scan as a favourite.
+// question (Ctrl+Tab through the tabs), the heart, which stores the scan as a favourite,
+// then the favourite scans: the scan is there, and its heart removes it after a question.
 //
 // What the window shows is read from grabs of the screen.
 
@@ -232,16 +232,44 @@ private Q_SLOTS:
     QTest::qWait(1200);
     QVERIFY2(shareOf(grab(), QRect(heart - QPoint(8, 8), heart + QPoint(8, 8)), qRgb(0xE9, 0x1E, 0x63), 60) > 0.3,
              "a pink heart");
-    stopApp();
-
+    // Stored with its answer, and a copy of its picture kept beside the box.
     QFile box(m_dir.filePath("data/favorite_food_scanning_results.pbox"));
     QVERIFY(box.open(QIODevice::ReadOnly));
     const QByteArray stored = box.readAll();
     QVERIFY(stored.contains("A plate of Koshari"));
     QVERIFY(stored.contains("| Gluten | Yes |"));
-    const QStringList copies =
-        QDir(m_dir.filePath("data/AI_Pantrova/favorite_food_scanning_images")).entryList({"*.png"}, QDir::Files);
-    QCOMPARE(copies.size(), 1);
+    const QDir copies(m_dir.filePath("data/AI_Pantrova/favorite_food_scanning_images"));
+    QCOMPARE(copies.entryList({"*.png"}, QDir::Files).size(), 1);
+
+    // Esc back to the Scan Food page; its heart button (above the camera) opens the
+    // favourite scans, where the scan's card shows the photo.
+    QVERIFY(xdotool({"key", "Escape"}));
+    QTest::qWait(1200);
+    QVERIFY(click(windowWidth - 16 - 28, windowHeight - 80 - 16 - 28 - 76));
+    QTest::qWait(1500);
+    const QImage favorites = grab();
+    QVERIFY2(shareOf(favorites, QRect(304, 0, windowWidth - 304, windowHeight), qRgb(0xC8, 0x8A, 0x3E), 40) > 0.05,
+             "the saved scan's card");
+
+    // The card opens the favourite scan: its photo in the header, the stored overview, and
+    // no new question for the tabs already answered.
+    QVERIFY(click(150, 150));
+    QTest::qWait(1500);
+    QVERIFY2(shareOf(grab(), QRect(300, 100, 500, 150), qRgb(0xC8, 0x8A, 0x3E), 40) > 0.9, "the photo in the header");
+    QCOMPARE(m_gemini->requestCount(), 4);
+    QVERIFY(xdotool({"key", "Escape"}));
+    QTest::qWait(1200);
+
+    // The card's pink heart asks first; "Remove" takes the card away.
+    QVERIFY(click(497, 286));
+    QTest::qWait(1000);
+    QVERIFY2(shareOf(grab(), QRect(15, 71, 200, 140), qRgb(0xC8, 0x8A, 0x3E), 40) < 0.05, "the card under the dialog's veil");
+    QVERIFY(click(692, 488));
+    QTest::qWait(1500);
+    QVERIFY2(shareOf(grab(), QRect(0, 60, windowWidth, windowHeight - 60), qRgb(0xC8, 0x8A, 0x3E), 40) < 0.01,
+             "no card left");
+    QTRY_COMPARE(copies.entryList({"*.png"}, QDir::Files).size(), 0);
+    stopApp();
   }
 };
 
