@@ -619,21 +619,6 @@ Download from the Play Store
         </message>
     </context>
     <context>
-        <name>NotAvailablePage</name>
-        <message>
-            <source>Back</source>
-            <translation>رجوع</translation>
-        </message>
-        <message>
-            <source>Not available yet</source>
-            <translation>غير متاح بعد</translation>
-        </message>
-        <message>
-            <source>This part of AI Pantrova is still being built and will arrive in a coming version.</source>
-            <translation>هذا الجزء من AI Pantrova قيد الإنشاء وسيصل في إصدار قادم.</translation>
-        </message>
-    </context>
-    <context>
         <name>NounsInDiffLanguages</name>
         <message>
             <source>%1 minute</source>
@@ -652,13 +637,6 @@ Download from the Play Store
             <source>%1 minutes</source>
             <comment>11 and more</comment>
             <translation>%1 دقيقة</translation>
-        </message>
-    </context>
-    <context>
-        <name>PageAppBar</name>
-        <message>
-            <source>Open navigation menu</source>
-            <translation>فتح قائمة التنقل</translation>
         </message>
     </context>
     <context>

@@ -36,8 +36,8 @@ ApplicationWindow {
     readonly property var shareSheet: shareSheetLoader.item
     readonly property Item overlayLayer: Overlay.overlay
 
-    // The route table: every named route and the screen it shows. Screens still to come
-    // stand in with a notice. The names are the navigator's constants (Routes).
+    // The route table: every named route and the screen it shows. The names are the
+    // navigator's constants (Routes).
     readonly property var routes: ({
         [Routes.favoriteFoodScan]: favoriteFoodScanScreen,
         [Routes.categoryMeals]: categoryMealsScreen,
@@ -45,14 +45,6 @@ ApplicationWindow {
         [Routes.mealsSettings]: mealsSettingsScreen,
         [Routes.generalSettings]: generalSettingsScreen,
         [Routes.foodScanResult]: foodScanResultScreen
-    })
-    readonly property var routeTitles: ({
-        [Routes.favoriteFoodScan]: qsTr("Favorite Scans"),
-        [Routes.categoryMeals]: qsTr("Meals"),
-        [Routes.mealDetail]: qsTr("Meal"),
-        [Routes.mealsSettings]: qsTr("Meals Settings"),
-        [Routes.generalSettings]: qsTr("General Settings"),
-        [Routes.foodScanResult]: qsTr("Scan Result")
     })
 
     // Carry out the Navigator's requests; nothing else pushes or pops the stack. `page` is a
@@ -165,16 +157,6 @@ ApplicationWindow {
         id: mealsSettingsScreen
         MealsSettingsScreen {
             saveFilters: () => Shell._setFilters()
-        }
-    }
-
-    Component {
-        id: notAvailable
-        NotAvailablePage {
-            property string routeName
-            property var routeArgument
-            objectName: "route_" + routeName
-            title: window.routeTitles[routeName] || ""
         }
     }
 

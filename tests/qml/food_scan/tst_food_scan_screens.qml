@@ -137,8 +137,7 @@ TestCase {
         mouseClick(heart)
         tryCompare(Navigator, "depth", 2)
         tryCompare(app.stack, "busy", false)
-        if (!ImageIntake.resourceExists(page.favoritesScreen))
-            compare(app.stack.currentItem.objectName, "favoriteScansPlaceholder")
+        compare(app.stack.currentItem.objectName, "allFavoriteFoodScanScreen")
         keyClick(Qt.Key_Escape)
         tryCompare(Navigator, "depth", 1)
     }

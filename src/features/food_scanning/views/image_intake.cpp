@@ -113,12 +113,6 @@ QVariantMap ImageIntake::shareRecord(FoodScan *scan) const {
   return map;
 }
 
-bool ImageIntake::resourceExists(const QUrl &url) const {
-  if (url.scheme() == QLatin1String("qrc"))
-    return QFile::exists(QLatin1Char(':') + url.path());
-  return url.isLocalFile() && QFile::exists(url.toLocalFile());
-}
-
 bool ImageIntake::canReadPicture(const QString &path) const {
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);

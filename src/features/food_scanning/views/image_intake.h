@@ -34,8 +34,6 @@ public:
   // The record a live scan's report is made of: a new id, the moment of the call, the
   // scan's picture, overview and answers, in the map form. Never stored.
   Q_INVOKABLE QVariantMap shareRecord(pantrova::FoodScan *scan) const;
-  // Whether a file is in the app's resources (a screen still to come is not).
-  Q_INVOKABLE bool resourceExists(const QUrl &url) const;
   // Whether the file at `path` is a picture that can be decoded (its header is read).
   Q_INVOKABLE bool canReadPicture(const QString &path) const;
   // The picture's size as it is shown (turned as its orientation tag says); empty when it

@@ -40,10 +40,7 @@ Rectangle {
     }
 
     function openFavorites() {
-        if (ImageIntake.resourceExists(favoritesScreen))
-            Builders.goToScreenWithSlideTransition(screen, favoritesScreen)
-        else
-            Builders.goToScreenWithSlideTransition(screen, favoritesPlaceholder)
+        Builders.goToScreenWithSlideTransition(screen, favoritesScreen)
     }
 
     function pasteFromClipboard() {
@@ -53,11 +50,6 @@ Rectangle {
     AsyncState {
         id: intake
         onSucceeded: path => Builders.goToScreenWithSlideTransition(screen, Routes.foodScanResult, String(path))
-    }
-
-    Component {
-        id: favoritesPlaceholder
-        NotAvailablePage { objectName: "favoriteScansPlaceholder"; title: qsTr("Favorites") }
     }
 
     Shortcut {
