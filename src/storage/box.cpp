@@ -72,8 +72,17 @@ void Box::load() {
       size = scanner.offset();
       break;
     }
+    // A frame that replaces or deletes a value still encoded in the image gives up its
+    // reference without freeing the image: the scan still reads it, and later frames may
+    // leave values encoded in it again. An image nothing refers to is freed after the scan.
+    std::optional<Entry> replaced;
+    const auto release = [&] {
+      if (replaced && replaced->encoded)
+        --m_imageReferences;
+    };
     if (scanner.isDeletion()) {
-      apply(scanner.key(), std::nullopt, nullptr);
+      apply(scanner.key(), std::nullopt, &replaced);
+      release();
       continue;
     }
     Entry entry;
@@ -91,7 +100,8 @@ void Box::load() {
     } else {
       entry.value = ValueReader(valueData, scanner.valueSize(), m_adapters, m_store.readsRecordsRaw()).read();
     }
-    apply(scanner.key(), std::move(entry), nullptr);
+    apply(scanner.key(), std::move(entry), &replaced);
+    release();
   }
   m_writeOffset = size;
   if (m_imageReferences == 0)
@@ -107,10 +117,7 @@ void Box::apply(const BoxKey &key, std::optional<Entry> entry, std::optional<Ent
   if (!entry) {
     if (!present)
       return;
-    if (previous)
-      *previous = std::move(it->second);
-    else
-      dropImageReference(it->second);
+    *previous = std::move(it->second);
     m_index.erase(it);
     ++m_deleted;
     return;
@@ -121,10 +128,7 @@ void Box::apply(const BoxKey &key, std::optional<Entry> entry, std::optional<Ent
     m_index.emplace_hint(it, key, std::move(*entry));
     return;
   }
-  if (previous)
-    *previous = std::move(it->second);
-  else
-    dropImageReference(it->second);
+  *previous = std::move(it->second);
   it->second = std::move(*entry);
   ++m_deleted;
 }

@@ -96,6 +96,8 @@ private:
   void openFiles();
   void load();
   void writeChanges(std::vector<Change> &changes);
+  // Sets or deletes (nullopt) the key's entry; the entry it replaces goes to `previous`,
+  // whose caller gives up its hold on the opening image.
   void apply(const BoxKey &key, std::optional<Entry> entry, std::optional<Entry> *previous);
   void dropImageReference(const std::optional<Entry> &entry);
   void maybeCompact();

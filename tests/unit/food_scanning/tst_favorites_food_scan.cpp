@@ -189,8 +189,11 @@ private Q_SLOTS:
     // Answered: no second request, for this holder or one made after a restart.
     QCOMPARE(await(holder->getfoodMoreDetails(QStringLiteral("42"), 0)), QStringLiteral("Healthy."));
     QCOMPARE(await(holder->getfoodMoreDetails(QStringLiteral("42"), 2)), QStringLiteral("No pork, no alcohol."));
-    // A new run: a new holder and new services over the stored favourites.
+    // A new run: the box read again from its file (which holds the earlier tests' records,
+    // their deletions and the replaced record), a new holder and new services over it.
     holder.reset();
+    storage::blockingWait(storage::BoxStore::instance().closeAll());
+    m_box = openFavoritesBox(m_dir.path());
     auto restarted = newHolder();
     await(restarted->fetchAllFavorites());
     QCOMPARE(await(restarted->getfoodMoreDetails(QStringLiteral("42"), 2)), QStringLiteral("No pork, no alcohol."));
