@@ -52,12 +52,11 @@ inline QString pdfText(const QString &path, int page = 0) {
   return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), arguments).out);
 }
 
-// Arabic text as a reader's search sees it: contextual letter forms folded to the letters,
-// direction marks dropped.
-inline QString searchable(const QString &text) {
-  QString folded = text.normalized(QString::NormalizationForm_KC);
+// Text as a reader's search sees it: direction marks dropped. Letters are not folded: a
+// search for "سلطة" must find the ordinary letters in the file itself.
+inline QString searchable(QString text) {
   static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
-  return folded.remove(marks);
+  return text.remove(marks);
 }
 
 // Runs of blanks as one space, so words split over lines still read in order.

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace pantrova;
 using namespace pantrova::testing;
 
@@ -129,6 +131,12 @@ private Q_SLOTS:
     QVERIFY(overview.contains(QStringLiteral("الأرقام تقديرية وتختلف حسب حجم الحصة وكمية الزيت المستخدمة")));
     const QString inquiry = squeezed(searchable(pdfText(path, pages))).trimmed();
     QVERIFY2(inquiry.startsWith(QStringLiteral("كشف تفضيلاتك الغذائية والحالة الصحية")), qPrintable(inquiry));
+    // What a reader extracts is the ordinary letters: no contextual forms are left to
+    // defeat a search.
+    const QString all = pdfText(path);
+    QVERIFY(std::none_of(all.cbegin(), all.cend(), [](QChar c) {
+      return (c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF) || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFE);
+    }));
     // The English title line of the first page stays English.
     QVERIFY(squeezed(pdfText(path, 1)).contains(QStringLiteral("This Food Report is From AI Pantrova App")));
 

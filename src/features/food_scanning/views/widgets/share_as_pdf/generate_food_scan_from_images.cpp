@@ -5,6 +5,7 @@
 #include "core/util/functions/string_manipulations_and_search.h"
 #include "core/util/widgets/customized_markdown.h"
 #include "features/food_scanning/views/providers/food_scan_questions.h"
+#include "features/food_scanning/views/widgets/share_as_pdf/pdf_unicode_map.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -471,6 +472,16 @@ LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
   return laidOut;
 }
 
+// Only shaped Arabic needs its extracted text mended, and mending rewrites the whole file.
+bool containsArabic(const LaidOutSections &sections) {
+  for (const auto &document : sections.documents) {
+    const QString text = document->toPlainText();
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
+      return true;
+  }
+  return false;
+}
+
 QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, const QString &storeUrl) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -511,7 +522,7 @@ QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, cons
     }
   }
   painter.end();
-  return bytes;
+  return containsArabic(sections) ? pdfWithOrdinaryArabicLetters(bytes) : bytes;
 }
 
 } // namespace
