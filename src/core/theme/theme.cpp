@@ -133,6 +133,12 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *) {
 
 QColor Theme::canvas() const { return m_dark ? m_shown.background : QColor::fromRgba(kLightCanvas); }
 
+QColor Theme::modalScrim() const {
+  QColor color = m_shown.scrim;
+  color.setAlphaF(0.32f);
+  return color;
+}
+
 QFont Theme::defaultFont() const {
   return makeFont(m_dark ? QGuiApplication::font().family() : QStringLiteral("Raleway"), 14,
                   QFont::Normal, 0);

@@ -104,6 +104,9 @@ private:
 #undef PANTROVA_ROLE
 
   Q_PROPERTY(QColor canvas READ canvas NOTIFY colorsChanged)
+  // What a modal dialog or drawer lays over the page: the scrim at Material 3's 32 %, so it
+  // dims in both themes (the style's own lightens a dark page to grey).
+  Q_PROPERTY(QColor modalScrim READ modalScrim NOTIFY colorsChanged)
   Q_PROPERTY(QColor seed READ seed NOTIFY modeChanged)
   Q_PROPERTY(bool dark READ dark NOTIFY modeChanged)
   Q_PROPERTY(int animationMs READ animationMs CONSTANT)
@@ -139,6 +142,7 @@ public:
   static Theme *create(QQmlEngine *, QJSEngine *);
 
   QColor canvas() const;
+  QColor modalScrim() const;
   QColor seed() const { return m_seed; }
   bool dark() const { return m_dark; }
   int animationMs() const { return 200; }

@@ -23,6 +23,7 @@ Popup {
     // every word. The window's overlay is what it covers.
     parent: Overlay.overlay
     modal: true
+    Overlay.modal: Rectangle { color: Theme.modalScrim }
     focus: true
     anchors.centerIn: parent
     width: Math.min(420, (parent ? parent.width : 452) - 32)

@@ -206,6 +206,33 @@ TestCase {
         compare(opened.state.value, true)
     }
 
+    // The page behind a dialog is dimmed in both themes, never lightened to grey.
+    function test_dialogDimsThePage_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+
+    function test_dialogDimsThePage(data) {
+        GeneralSettings.setThemeMode(data.dark)
+        const app = openApp()
+        tryCompare(Theme, "dark", data.dark)
+        // A corner far from the dialog, once the theme's colours have stopped moving.
+        const lightness = c => 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b
+        const corner = image => lightness(image.pixel(5, image.height - 5))
+        let was = -1
+        tryVerify(() => {
+            const now = corner(grabImage(app.contentItem))
+            const settled = now === was
+            was = now
+            return settled
+        })
+        const opened = openDialog(app, [{ text: "OK", value: true }])
+        waitForRendering(app.contentItem)
+        tryVerify(() => corner(grabImage(app.contentItem)) < was - 0.02, 2000,
+                  "the corner did not get darker than " + was)
+        opened.dialog.closeWith(true)
+        tryVerify(() => opened.state.settled)
+    }
+
     // ---- slide transition -----------------------------------------------------------
 
     function test_slideEntersFromTheTrailingSide_data() {

@@ -60,6 +60,7 @@ Popup {
     }
 
     modal: true
+    Overlay.modal: Rectangle { color: Theme.modalScrim }
     dim: true
     focus: true
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape

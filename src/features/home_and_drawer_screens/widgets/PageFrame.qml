@@ -43,6 +43,7 @@ Item {
             width: Math.min(304, (parent ? parent.width : 304) * 0.85)
             height: parent ? parent.height : 0
             padding: 0
+            Overlay.modal: Rectangle { color: Theme.modalScrim }
             background: Rectangle {
                 color: Theme.surfaceContainerLow
                 radius: 16

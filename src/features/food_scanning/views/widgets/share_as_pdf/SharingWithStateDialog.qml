@@ -14,6 +14,7 @@ Popup {
     readonly property Item body: loader.item
 
     modal: true
+    Overlay.modal: Rectangle { color: Theme.modalScrim }
     dim: true
     focus: true
     closePolicy: Popup.NoAutoClose
