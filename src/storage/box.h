@@ -152,7 +152,7 @@ private:
   // explicit one reports its failure to whoever waits for it; the others log it.
   bool startCompaction(bool explicitRequest = false);
   // Moves a running compaction on when its worker has finished a step. Called when the
-  // worker says so, and before every write, so compaction proceeds without an event loop.
+  // worker says so, and after every write, so compaction proceeds without an event loop.
   void advanceCompaction();
   void catchUpCompaction();
   void endCompaction();
