@@ -118,9 +118,12 @@ private slots:
         QVERIFY2(possible.contains(content), qPrintable(where + QStringLiteral(": %1 keys, not a state the box "
                                                                                  "was in since the write-back")
                                                                       .arg(content.size())));
-        // Once the compaction is through, its copy holds every write.
+        // Once the compaction is through, its copy holds every write up to the one that
+        // started it, and those after it that it caught up with. (Writes that waited for
+        // the new file are appended after the copy's sync, so the cut may take them, as it
+        // may any write not yet written back.)
         if (run.compacted)
-          QVERIFY2(content == possible.last(), qPrintable(where));
+          QVERIFY2(possible.indexOf(content) >= kCompacting - kWrittenBack, qPrintable(where));
         ++cases;
       }
     }
