@@ -44,6 +44,9 @@ int main(int argc, char *argv[]) {
 
   BoxStore store;
   store.setHomeDirectory(dir.path());
+  // This stale a file would compact itself in the background when opened; the run times
+  // the explicit compaction alone.
+  store.setCompactsOnOpening(false);
   std::shared_ptr<Box> box;
   const double compact = bench::medianSeconds(
       5,

@@ -55,6 +55,9 @@ QCoro::Task<std::shared_ptr<Box>> BoxStore::openBox(QString name, QMetaType valu
   m_opening.erase(name);
   box->m_open = true;
   m_open[name] = box;
+  // A compaction a previous run could not finish (or never reached) is due now.
+  if (m_compactsOnOpening)
+    box->maybeCompact();
   co_return box;
 }
 

@@ -55,6 +55,10 @@ public:
   void setFileSystem(std::shared_ptr<FileSystem> fs);
   std::shared_ptr<FileSystem> fileSystem() const { return m_fs; }
 
+  // Whether opening a box whose file holds too many obsolete frames compacts it (in the
+  // background). On by default; a benchmark of compaction itself turns it off.
+  void setCompactsOnOpening(bool compacts) { m_compactsOnOpening = compacts; }
+
   // Inspection tools read records whose adapters they lack as RawRecord.
   void setReadRecordsRaw(bool raw) { m_rawRecords = raw; }
   bool readsRecordsRaw() const { return m_rawRecords; }
@@ -69,6 +73,7 @@ private:
   std::map<QString, std::shared_ptr<Box>> m_open;
   std::map<QString, QMetaType> m_opening; // openings in progress
   bool m_rawRecords = false;
+  bool m_compactsOnOpening = true;
 };
 
 } // namespace pantrova::storage

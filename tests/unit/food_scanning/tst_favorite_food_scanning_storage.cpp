@@ -6,8 +6,10 @@
 #include "features/food_scanning/data/services/favorite_food_scanning_local_storage_service.h"
 #include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
 #include "food_scanning_test_support.h"
+#include "unit/storage/box_test_support.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace pantrova;
@@ -142,6 +144,48 @@ private Q_SLOTS:
     QCOMPARE(back.dateTime(), record.dateTime());
     QCOMPARE(*back.questionsResults(), *record.questionsResults());
     QCOMPARE(back.resultOverview(), QStringLiteral("overview"));
+  }
+
+  // The box is due a compaction that keeps failing (a disk that refuses the rename). Saves
+  // still succeed, each trying the compaction again after its record is stored: the scan
+  // is saved with its picture copy, and saving it again leaves one of each. (Runs last: it
+  // reopens the box on another file system, so it uses a view model of its own.)
+  void saveStandsWhenTheCompactionAfterItFails() {
+    auto fs = std::make_shared<storage::testing::FaultyFileSystem>();
+    await(m_box->close());
+    storage::BoxStore::instance().setFileSystem(fs);
+    m_box = openFavoritesBox(m_dir.path());
+    await(m_box->compact());
+    FavoriteFoodScanningViewmodelImpl viewModel{std::make_shared<FavoriteFoodScanningHiveImpl>(),
+                                                std::make_shared<FavoriteFoodScanningLocalStorageImpl>()};
+    for (int i = 0; i < 61; ++i)
+      await(m_box->put(QStringLiteral("filler"), QVariant::fromValue(storage::ValueMap())));
+    fs->failRename = true;
+    const QRegularExpression failure(QStringLiteral("^Could not compact box \"favorite_food_scanning_results\""));
+    QTest::ignoreMessage(QtWarningMsg, failure);
+    await(m_box->put(QStringLiteral("filler"), QVariant::fromValue(storage::ValueMap())));
+    await(m_box->compacted());
+
+    const auto record = picked(QStringLiteral("55"), QStringLiteral("meal.jpg"));
+    QTest::ignoreMessage(QtWarningMsg, failure);
+    await(viewModel.saveToFavoirte(record));
+    await(m_box->compacted());
+    QCOMPARE(stored(QStringLiteral("55")).id(), QStringLiteral("55"));
+    QCOMPARE(copies(), QStringList{QStringLiteral("55.jpg")});
+
+    QTest::ignoreMessage(QtWarningMsg, failure);
+    await(viewModel.saveToFavoirte(record));
+    await(m_box->compacted());
+    QCOMPARE(copies(), QStringList{QStringLiteral("55.jpg")});
+    QCOMPARE(m_box->keys(), (QList<storage::BoxKey>{QStringLiteral("55"), QStringLiteral("filler")}));
+    QVERIFY(m_box->deletedEntries() > 60);
+
+    await(m_box->close());
+    storage::BoxStore::instance().setFileSystem(nullptr);
+    m_box = openFavoritesBox(m_dir.path());
+    await(m_box->compacted());
+    QCOMPARE(m_box->deletedEntries(), 0);
+    QCOMPARE(stored(QStringLiteral("55")).id(), QStringLiteral("55"));
   }
 };
 

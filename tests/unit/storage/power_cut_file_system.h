@@ -10,7 +10,8 @@
 //   that the renamed file's bytes do not.
 //
 // After the cut every call fails, as nothing runs any more; afterPowerCut(n) gives the disk
-// as it comes back with the first n pending name changes committed.
+// as it comes back with the first n pending name changes committed. Calls may come from
+// two threads (a compaction's worker and the writer); they take turns, each call whole.
 
 #include "storage/box_error.h"
 #include "storage/file_system.h"
@@ -20,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace pantrova::storage::testing {
 
@@ -30,11 +32,18 @@ public:
   int changes = 0;
   int cutAt = -1;
 
-  bool isCut() const { return m_cut; }
-  int pendingNameChanges() const { return int(m_pending.size()); }
+  bool isCut() const {
+    std::lock_guard lock(m_mutex);
+    return m_cut;
+  }
+  int pendingNameChanges() const {
+    std::lock_guard lock(m_mutex);
+    return int(m_pending.size());
+  }
 
   // The system writes everything back, as it does every few seconds.
   void writeBack() {
+    std::lock_guard lock(m_mutex);
     for (const auto &inode : std::as_const(m_names))
       inode->durable = inode->current;
     m_durableNames = m_names;
@@ -42,6 +51,7 @@ public:
   }
 
   std::shared_ptr<PowerCutFileSystem> afterPowerCut(int committedNameChanges) const {
+    std::lock_guard lock(m_mutex);
     QHash<QString, std::shared_ptr<Inode>> names = m_durableNames;
     for (int k = 0; k < committedNameChanges && k < m_pending.size(); ++k) {
       const NameChange &change = m_pending.at(k);
@@ -69,6 +79,7 @@ public:
   }
 
   std::unique_ptr<File> open(const QString &path, OpenMode mode) override {
+    std::lock_guard lock(m_mutex);
     alive();
     auto it = m_names.find(path);
     if (it == m_names.end()) {
@@ -85,10 +96,12 @@ public:
     return std::make_unique<MemoryFile>(*this, it.value());
   }
   bool exists(const QString &path) override {
+    std::lock_guard lock(m_mutex);
     alive();
     return m_names.contains(path);
   }
   void rename(const QString &from, const QString &to) override {
+    std::lock_guard lock(m_mutex);
     change();
     const auto inode = m_names.value(from);
     if (!inode)
@@ -98,12 +111,17 @@ public:
     m_pending.append({NameChange::Rename, from, to, inode});
   }
   void remove(const QString &path) override {
+    std::lock_guard lock(m_mutex);
     change();
     if (m_names.remove(path))
       m_pending.append({NameChange::Remove, path, QString(), nullptr});
   }
-  void makePath(const QString &) override { alive(); }
+  void makePath(const QString &) override {
+    std::lock_guard lock(m_mutex);
+    alive();
+  }
   void syncDirectory(const QString &) override {
+    std::lock_guard lock(m_mutex);
     change();
     m_durableNames = m_names;
     m_pending.clear();
@@ -125,10 +143,12 @@ private:
   public:
     MemoryFile(PowerCutFileSystem &fs, std::shared_ptr<Inode> inode) : m_fs(fs), m_inode(std::move(inode)) {}
     qint64 size() override {
+      std::lock_guard lock(m_fs.m_mutex);
       m_fs.alive();
       return m_inode->current.size();
     }
     qint64 read(qint64 offset, char *data, qint64 maxSize) override {
+      std::lock_guard lock(m_fs.m_mutex);
       m_fs.alive();
       const qint64 n = qBound<qint64>(0, m_inode->current.size() - offset, maxSize);
       if (n > 0)
@@ -136,6 +156,7 @@ private:
       return n;
     }
     void write(qint64 offset, const char *data, qint64 size) override {
+      std::lock_guard lock(m_fs.m_mutex);
       m_fs.change();
       QByteArray &bytes = m_inode->current;
       if (bytes.size() < offset + size)
@@ -143,14 +164,17 @@ private:
       std::memcpy(bytes.data() + offset, data, size_t(size));
     }
     void truncate(qint64 size) override {
+      std::lock_guard lock(m_fs.m_mutex);
       m_fs.change();
       m_inode->current.resize(size, '\0');
     }
     bool tryLock() override {
+      std::lock_guard lock(m_fs.m_mutex);
       m_fs.alive();
       return true;
     }
     void sync() override {
+      std::lock_guard lock(m_fs.m_mutex);
       m_fs.change();
       m_inode->durable = m_inode->current;
     }
@@ -173,6 +197,7 @@ private:
     ++changes;
   }
 
+  mutable std::recursive_mutex m_mutex;
   bool m_cut = false;
   QHash<QString, std::shared_ptr<Inode>> m_names;
   QHash<QString, std::shared_ptr<Inode>> m_durableNames;

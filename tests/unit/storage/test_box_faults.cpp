@@ -3,6 +3,8 @@
 
 #include "box_test_support.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -73,6 +75,9 @@ private slots:
     QCOMPARE(reopened->get("d"), i64(4));
   }
 
+  // A compaction fails after the write that started it has succeeded: the write stands, the
+  // box file and the index stay as they were, the copy goes, the failure is logged, and the
+  // next write tries again.
   void failedCompactionLeavesTheBoxFileAlone_data() {
     QTest::addColumn<bool>("renameFails"); // otherwise writing the copy fails
     QTest::newRow("disk full while copying") << false;
@@ -84,6 +89,7 @@ private slots:
     auto fs = std::make_shared<FaultyFileSystem>();
     t.store.setFileSystem(fs);
     auto box = t.open(QStringLiteral("cf"));
+    blockingWait(box->put("other", true));
     for (int i = 0; i < 61; ++i)
       blockingWait(box->put("k", i));
     const QByteArray before = t.readFile();
@@ -91,17 +97,66 @@ private slots:
     fs->failWritesTo = QLatin1String(compactionFileExtension);
     fs->writeBudget = renameFails ? -1 : 10;
     fs->failRename = renameFails;
-    // The 62nd write succeeds; the compaction it starts fails, and its writer hears of it.
-    QVERIFY_THROWS_EXCEPTION(BoxError, blockingWait(box->put("k", 61)));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not compact box \"cf\": ")));
+    // The 62nd write starts a compaction, which fails; the write itself succeeded.
+    blockingWait(box->put("k", 61));
+    blockingWait(box->compacted());
     QCOMPARE(box->get("k"), i64(61));
-    QCOMPARE(t.readFile().left(before.size()), before);
+    QCOMPARE(box->deletedEntries(), 61);
+    const QByteArray afterFailure = t.readFile();
+    QCOMPARE(afterFailure.left(before.size()), before);
+    QCOMPARE(afterFailure.size(), before.size() + frame(stringKey("k"), QByteArray(1, 1) + f64le(61)).size());
+    QCOMPARE(box->fileLength(), afterFailure.size());
+    QVERIFY(!QFile::exists(t.copyPath(QStringLiteral("cf"))));
 
     fs->writeBudget = -1;
     fs->failRename = false;
     blockingWait(box->put("k", 62)); // compacts now
+    blockingWait(box->compacted());
     QCOMPARE(box->deletedEntries(), 0);
-    QCOMPARE(t.readFile(), frame(stringKey("k"), QByteArray(1, 1) + f64le(62)));
-    QCOMPARE(t.reread(QStringLiteral("cf")).value(0).second, i64(62));
+    QCOMPARE(t.readFile(), frame(stringKey("other"), QByteArray(1, 3) + QByteArray(1, 1)) +
+                               frame(stringKey("k"), QByteArray(1, 1) + f64le(62)));
+    QCOMPARE(t.reread(QStringLiteral("cf")),
+             (QList<QPair<QString, QVariant>>{{QStringLiteral("k"), i64(62)}, {QStringLiteral("other"), true}}));
+  }
+
+  // An explicit compaction (the inspector's) reports its failure to its caller.
+  void failedExplicitCompactionReachesTheCaller() {
+    TempStore t;
+    auto fs = std::make_shared<FaultyFileSystem>();
+    t.store.setFileSystem(fs);
+    auto box = t.open(QStringLiteral("ec"));
+    blockingWait(box->put("k", 1));
+    blockingWait(box->put("k", 2));
+    fs->failRename = true;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not compact box \"ec\": ")));
+    QVERIFY_THROWS_EXCEPTION(BoxError, blockingWait(box->compact()));
+    QCOMPARE(box->deletedEntries(), 1);
+    QVERIFY(!QFile::exists(t.copyPath(QStringLiteral("ec"))));
+    fs->failRename = false;
+    blockingWait(box->compact());
+    QCOMPARE(box->deletedEntries(), 0);
+    QCOMPARE(t.readFile(), frame(stringKey("k"), QByteArray(1, 1) + f64le(2)));
+  }
+
+  // A compaction that failed is tried again when the box next opens, before any write.
+  void failedCompactionIsRetriedAtOpening() {
+    TempStore t;
+    auto fs = std::make_shared<FaultyFileSystem>();
+    t.store.setFileSystem(fs);
+    auto box = t.open(QStringLiteral("ro"));
+    fs->failRename = true;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not compact box \"ro\": ")));
+    for (int i = 0; i < 62; ++i)
+      blockingWait(box->put("k", i));
+    blockingWait(box->close());
+    QCOMPARE(t.readFile().size(), 62 * frame(stringKey("k"), QByteArray(1, 1) + f64le(0)).size());
+
+    fs->failRename = false;
+    box = t.open(QStringLiteral("ro"));
+    blockingWait(box->compacted());
+    QCOMPARE(box->deletedEntries(), 0);
+    QCOMPARE(t.readFile(), frame(stringKey("k"), QByteArray(1, 1) + f64le(61)));
   }
 };
 

@@ -112,31 +112,65 @@ private slots:
     QVERIFY(refused > rounds / 10);
   }
 
-  // The value decoder alone, on random bytes.
+  // The value decoder alone, on random bytes: each input decodes or fails with the store's
+  // own error (nothing else escapes), the checking pass agrees with the decoding one on
+  // whatever decodes, and a decoded value encodes to bytes that decode to the same bytes
+  // again, so a value read from a damaged file can be written back without changing.
   void decoderSurvivesRandomBytes() {
     QRandomGenerator rng(m_seed + 1);
     AdapterRegistry adapters;
     adapters.add(tinAdapter());
+    int decoded = 0;
     for (int round = 0; round < 20000; ++round) {
       QByteArray bytes(int(rng.bounded(1, 64)), '\0');
       for (char &c : bytes)
         c = char(rng.bounded(256));
       // Start with a real tag most of the time.
       bytes[0] = char(rng.bounded(20) < 19 ? rng.bounded(20) : rng.bounded(256));
+      const QByteArray where = "round " + QByteArray::number(round) + ", input " + bytes.toHex();
       for (bool raw : {false, true}) {
+        QVariant value;
+        qsizetype readEnd = -1;
         try {
-          ValueReader(bytes.constData(), bytes.size(), adapters, raw).read();
+          ValueReader reader(bytes.constData(), bytes.size(), adapters, raw);
+          value = reader.read();
+          readEnd = reader.position();
         } catch (const BoxError &) {
+        } catch (const std::exception &e) {
+          QFAIL(qPrintable(where + ": read() threw " + e.what()));
         }
+        qsizetype checkedEnd = -1;
         try {
-          ValueReader(bytes.constData(), bytes.size(), adapters, raw).validate();
+          ValueReader reader(bytes.constData(), bytes.size(), adapters, raw);
+          reader.validate();
+          checkedEnd = reader.position();
         } catch (const BoxError &) {
+        } catch (const std::exception &e) {
+          QFAIL(qPrintable(where + ": validate() threw " + e.what()));
         }
+        if (readEnd < 0)
+          continue;
+        ++decoded;
+        QVERIFY2(checkedEnd == readEnd, qPrintable(where + ": validate() disagrees with read()"));
+        const QByteArray once = encodedValue(value, adapters);
+        const QVariant again = ValueReader(once.constData(), once.size(), adapters, raw).read();
+        QVERIFY2(encodedValue(again, adapters) == once, qPrintable(where + ": re-encoding changed the value"));
       }
     }
+    // Enough inputs decode for the round trip to mean something.
+    QVERIFY(decoded > 1000);
   }
 
 private:
+  // The value area of a frame holding `value`.
+  static QByteArray encodedValue(const QVariant &value, const AdapterRegistry &adapters) {
+    WriteBuffer buffer;
+    const BoxKey key(0u);
+    const quint32 length = appendFrame(buffer, adapters, key, &value);
+    const qsizetype at = valueOffsetInFrame(key);
+    return QByteArray(buffer.data() + at, qsizetype(length) - 4 - at);
+  }
+
   QList<QByteArray> validImages() {
     TempStore t;
     t.store.registerAdapter(tinAdapter());

@@ -1,7 +1,9 @@
 // A power cut at every step of a compaction, with every number of the journal's pending
 // name changes committed: the box comes back as it was after some write no older than the
 // last write-back to the disk (never older, never a mix, never empty), and once the
-// compaction has finished, with every write it had copied.
+// compaction has finished, with every write it had copied. Writes go on while it runs in
+// the background: into the old file (appended to the copy before it replaces the file) or,
+// in its last step, waiting for the new one.
 
 #include "power_cut_file_system.h"
 
@@ -22,7 +24,8 @@ const QString kHome = QStringLiteral("/disk");
 const QString kBox = QStringLiteral("cut");
 constexpr int kKeys = 20;
 constexpr int kWrittenBack = 70; // writes on the disk before the compaction starts
-constexpr int kWrites = 81;      // the last one makes 61 frames obsolete and compacts
+constexpr int kCompacting = 81;  // the 81st write makes 61 frames obsolete and compacts
+constexpr int kWrites = 85;      // the ones after it come while the compaction runs
 
 // Write n: key n mod 20, a 4 KB value that names the write (so the copy takes several
 // buffers and a mixed state could not pass for a real one).
@@ -41,6 +44,8 @@ Content read(const std::shared_ptr<FileSystem> &disk) {
   BoxStore store;
   store.setFileSystem(disk);
   store.setHomeDirectory(kHome);
+  // Only reading: a compaction at opening would just slow the test down.
+  store.setCompactsOnOpening(false);
   auto box = blockingWait(store.openBox(kBox));
   Content content;
   for (const BoxKey &key : box->keys())
@@ -65,7 +70,7 @@ Run runWrites(int cutAt) {
   for (int n = 0; n < kWrites; ++n) {
     if (n == kWrittenBack)
       run.disk->writeBack();
-    if (n == kWrites - 1) {
+    if (n == kCompacting - 1) {
       run.compactionStart = run.disk->changes;
       run.disk->cutAt = cutAt;
     }
@@ -77,7 +82,9 @@ Run runWrites(int cutAt) {
       break;
     }
   }
-  run.compacted = !run.disk->isCut() && box->deletedEntries() == 0;
+  blockingWait(box->compacted());
+  // Only the writes since the compaction began are obsolete in its result.
+  run.compacted = !run.disk->isCut() && box->deletedEntries() <= kWrites - kCompacting;
   return run;
 }
 
@@ -111,9 +118,12 @@ private slots:
         QVERIFY2(possible.contains(content), qPrintable(where + QStringLiteral(": %1 keys, not a state the box "
                                                                                  "was in since the write-back")
                                                                       .arg(content.size())));
-        // Once the compaction is through, its copy holds every write.
+        // Once the compaction is through, its copy holds every write up to the one that
+        // started it, and those after it that it caught up with. (Writes that waited for
+        // the new file are appended after the copy's sync, so the cut may take them, as it
+        // may any write not yet written back.)
         if (run.compacted)
-          QVERIFY2(content == possible.last(), qPrintable(where));
+          QVERIFY2(possible.indexOf(content) >= kCompacting - kWrittenBack, qPrintable(where));
         ++cases;
       }
     }

@@ -140,7 +140,7 @@ private slots:
     QVERIFY(QFile::exists(t.boxPath(name)));
   }
 
-  // Compaction runs after a write once more than 60 frames are obsolete and they are more
+  // Compaction starts after a write once more than 60 frames are obsolete and they are more
   // than 15 % of the live keys.
   void compactionThreshold_data() {
     QTest::addColumn<int>("liveKeys");
@@ -163,6 +163,7 @@ private slots:
     blockingWait(box->putAll(initial));
     for (int i = 1; i <= replacements; ++i)
       blockingWait(box->put(0u, i));
+    blockingWait(box->compacted());
     const qint64 liveBytes = qint64(liveKeys) * frame(intKey(0), QByteArray(1, 1) + f64le(0)).size();
     QCOMPARE(box->deletedEntries(), compacts ? 0 : replacements);
     QCOMPARE(QFileInfo(t.boxPath(QStringLiteral("compact"))).size(),
@@ -192,6 +193,7 @@ private slots:
     blockingWait(box->putAll(big));
     for (int i = 0; i <= 61; ++i)
       blockingWait(box->put("last", i));
+    blockingWait(box->compacted());
     QCOMPARE(box->deletedEntries(), 0);
     const auto content = t.reread(QStringLiteral("long"));
     QCOMPARE(content.size(), 302);
@@ -215,6 +217,7 @@ private slots:
     // The 21st replacement makes 61 obsolete frames.
     for (int i = 0; i < 21; ++i)
       blockingWait(box->put(QStringLiteral("s%1").arg(40 + i % 5), i));
+    blockingWait(box->compacted());
     QCOMPARE(box->deletedEntries(), 0);
     QCOMPARE(box->length(), qsizetype(10));
     QCOMPARE(box->get("s49").toString(), QStringLiteral("value 49"));
