@@ -332,8 +332,9 @@ TestCase {
             texts.push(item.text)
         if (item.displayText !== undefined)
             texts.push(item.displayText)
-        for (const kid of item.children || [])
-            texts = texts.concat(textsBelow(kid))
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i)
+            texts = texts.concat(textsBelow(kids[i]))
         return texts
     }
 
