@@ -107,8 +107,8 @@
             <translation>«%1» ليس اسم نموذج.</translation>
         </message>
         <message>
-            <source>%1 is set: its key is used, and this field is not.</source>
-            <translation>المتغير %1 مضبوط: يُستخدم مفتاحه لا ما في هذا الحقل.</translation>
+            <source>%1 is set: its key is used.</source>
+            <translation>المتغير %1 مضبوط: مفتاحه هو المستخدَم.</translation>
         </message>
         <message>
             <source>Asking the system keyring…</source>
@@ -151,12 +151,24 @@
             <translation>مفتاح Gemini API</translation>
         </message>
         <message>
-            <source>Set by %1</source>
-            <translation>يضبطه %1</translation>
+            <source>A key ending in %1 is set</source>
+            <translation>يوجد مفتاح ينتهي بـ %1</translation>
+        </message>
+        <message>
+            <source>A key is set</source>
+            <translation>يوجد مفتاح</translation>
+        </message>
+        <message>
+            <source>Replace key</source>
+            <translation>استبدال المفتاح</translation>
         </message>
         <message>
             <source>Paste your key here</source>
             <translation>الصق مفتاحك هنا</translation>
+        </message>
+        <message>
+            <source>Paste the new key here</source>
+            <translation>الصق المفتاح الجديد هنا</translation>
         </message>
         <message>
             <source>Hide the key</source>
@@ -177,6 +189,10 @@
         <message>
             <source>Remove key</source>
             <translation>إزالة المفتاح</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>إلغاء</translation>
         </message>
         <message>
             <source>Text model (recipes)</source>

@@ -94,10 +94,8 @@ template <class Start> double longestStallMs(Start start) {
 
 // The plain way: the picture is read and encoded on the GUI thread, then sent.
 QCoro::Task<QString> sendBuiltOnThisThread(QString instruction, QString path) {
-  QNetworkRequest request(FoodScanningGeminiProVisionImpl::requestUrl());
-  request.setRawHeader("Content-Type", "application/json; charset=utf-8");
   const QByteArray body = FoodScanningGeminiProVisionImpl::buildRequestBody(instruction, path, {}, {});
-  const HttpReply reply = co_await sendHttpRequest(std::move(request), "POST", body);
+  const HttpReply reply = co_await sendHttpRequest(FoodScanningGeminiProVisionImpl::newRequest(), "POST", body);
   co_return FoodScanningGeminiProVisionImpl::answerFromReplyBody(reply.text());
 }
 

@@ -34,21 +34,29 @@ FakeGemini::FakeGemini(QObject *parent) : FakeHttpServer(parent) {
               {QStringLiteral("text-embedding-004"), {QStringLiteral("embedContent")}}};
   setHandler([this](const Request &request) {
     const QByteArray prefix = "/v1beta/models/";
-    if (!m_acceptedKey.isEmpty()) {
-      QByteArray key;
-      for (const QByteArray &pair : request.query().split('&'))
-        if (pair.startsWith("key="))
-          key = QByteArray::fromPercentEncoding(pair.mid(4));
-      if (key != m_acceptedKey)
-        return Response::json(fixture(QStringLiteral("real/gemini-json/fb-googleai-error-400-api-key-invalid.json")),
-                              400);
-    }
+    // Stricter than the service, which also takes `?key=`: the app must never put the key
+    // in an address, so any query at all is refused, and so is a request without the header.
+    if (!request.query().isEmpty())
+      return serviceError(400, "INVALID_ARGUMENT", "This fake takes no query: the key belongs in x-goog-api-key.");
+    const QByteArray key = request.header("x-goog-api-key");
+    if (key.isEmpty())
+      return serviceError(403, "PERMISSION_DENIED",
+                          "Method doesn't allow unregistered callers (callers without established identity). "
+                          "Please use API Key or other form of API consumer identity to call this API.");
+    if (!m_acceptedKey.isEmpty() && key != m_acceptedKey)
+      return Response::json(fixture(QStringLiteral("real/gemini-json/fb-googleai-error-400-api-key-invalid.json")), 400);
     if (request.method == "POST" && request.path().startsWith(prefix) && request.path().endsWith(":generateContent"))
       return m_reply;
     if (request.method == "GET" && request.path().startsWith(prefix) && !request.path().contains(':'))
       return catalogue(request.path().mid(prefix.size()));
     return Response::json(fixture(QStringLiteral("real/gemini-json/fb-googleai-error-404-unknown-model.json")), 404);
   });
+}
+
+FakeHttpServer::Response FakeGemini::serviceError(int status, const char *state, const char *message) {
+  const nlohmann::ordered_json error = {{"error", {{"code", status}, {"message", message}, {"status", state}}}};
+  const std::string text = error.dump(2);
+  return Response::json(QByteArray(text.data(), qsizetype(text.size())), status);
 }
 
 FakeHttpServer::Response FakeGemini::catalogue(const QByteArray &model) const {

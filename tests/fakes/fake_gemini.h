@@ -11,8 +11,11 @@ namespace pantrova::testing {
 // Gemini's generateContent on 127.0.0.1. Every POST to /v1beta/models/<model>:generateContent
 // gets the reply set with setReply (by default a recipe for Koshari); other paths get 404.
 // The model catalogue answers GET /v1beta/models/<model>: 200 for a known model (see
-// setModels), 404 for any other. With setAcceptedKey, a request carrying another key gets
-// the service's 400 API_KEY_INVALID instead, whatever it asked.
+// setModels), 404 for any other. The key is read from the x-goog-api-key header only: a
+// request without it gets the service's 403, one with any query a 400, so every test that
+// gets an answer shows the key went in the header and not in the address. With
+// setAcceptedKey, a request carrying another key gets the service's 400 API_KEY_INVALID
+// instead, whatever it asked.
 class FakeGemini : public FakeHttpServer {
   Q_OBJECT
 
@@ -38,6 +41,8 @@ public:
   static QByteArray fixture(const QString &path);
 
 private:
+  // An error body shaped as the service's: {"error": {code, message, status}}.
+  static Response serviceError(int status, const char *state, const char *message);
   Response catalogue(const QByteArray &model) const;
 
   Response m_reply;

@@ -2,11 +2,13 @@
 // scratch folder, the settings file a scratch file, no key anywhere, and a fake Gemini on
 // 127.0.0.1 for the AI card's "Check". The TestControl singleton (module Pantrova.Test)
 // lets a test steer what the test cannot reach from QML: the fake's answers, being
-// offline, environment variables, failing box writes, and `pantrova-cli box dump`.
+// offline, environment variables, failing box writes, the stored key, and
+// `pantrova-cli box dump`.
 #include "app/app_main.h"
 #include "app/hive_boxes.h"
 #include "app/shell_controller.h"
 #include "app/startup.h"
+#include "core/config/api_key_store.h"
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
 #include "fakes/fake_gemini.h"
@@ -19,6 +21,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -47,13 +50,24 @@ public:
   Q_INVOKABLE void resetGemini() {
     gemini.clear();
     gemini.setAcceptedKey({});
+    gemini.setCatalogueReply({});
     setOffline(false);
   }
   Q_INVOKABLE void setAcceptedKey(const QString &key) { gemini.setAcceptedKey(key.toUtf8()); }
+  // The service refuses every key, in these words of its own.
+  Q_INVOKABLE void setRefusal(const QString &message) {
+    const QJsonObject error{{QStringLiteral("code"), 403}, {QStringLiteral("message"), message},
+                            {QStringLiteral("status"), QStringLiteral("PERMISSION_DENIED")}};
+    gemini.setCatalogueReply(testing::FakeHttpServer::Response::json(
+        QJsonDocument(QJsonObject{{QStringLiteral("error"), error}}).toJson(), 403));
+  }
   // Offline as the probe sees it: its host does not resolve.
   Q_INVOKABLE void setOffline(bool offline) {
     qputenv("PANTROVA_PROBE_HOST", offline ? "no-such-host.invalid" : "localhost");
   }
+  // The stored key, read below QML: the card itself is never given it.
+  Q_INVOKABLE QString storedKey() const { return ApiKeyStore::instance().key(); }
+  Q_INVOKABLE void forgetKey() { storage::blockingWait(ApiKeyStore::instance().store({})); }
   Q_INVOKABLE QString env(const QString &name) const { return qEnvironmentVariable(qPrintable(name)); }
   Q_INVOKABLE void setEnv(const QString &name, const QString &value) { qputenv(qPrintable(name), value.toUtf8()); }
   Q_INVOKABLE void unsetEnv(const QString &name) { qunsetenv(qPrintable(name)); }

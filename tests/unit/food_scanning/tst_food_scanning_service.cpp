@@ -122,7 +122,9 @@ private Q_SLOTS:
     QCOMPARE(m_gemini.requestCount(), 1);
     const FakeHttpServer::Request &request = m_gemini.requests().first();
     QCOMPARE(request.method, QByteArray("POST"));
-    QCOMPARE(request.target, QByteArray("/v1beta/models/gemini-flash-latest:generateContent?key=test-key"));
+    // The key goes in its header; the address has no query that a proxy could log.
+    QCOMPARE(request.target, QByteArray("/v1beta/models/gemini-flash-latest:generateContent"));
+    QCOMPARE(request.header("x-goog-api-key"), QByteArray("test-key"));
     QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
     QCOMPARE(request.body, readAll(data(golden)));
   }
@@ -131,7 +133,7 @@ private Q_SLOTS:
     qputenv("PANTROVA_VISION_MODEL", "gemini-2.5-flash");
     await(m_viewModel.foodOverview(data(QStringLiteral("dish.png"))));
     QCOMPARE(m_gemini.requests().first().target,
-             QByteArray("/v1beta/models/gemini-2.5-flash:generateContent?key=test-key"));
+             QByteArray("/v1beta/models/gemini-2.5-flash:generateContent"));
   }
 
   // The MIME type is "image/" and whatever follows the last dot, as it is.

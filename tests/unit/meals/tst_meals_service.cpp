@@ -72,18 +72,18 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<QByteArray>("target");
     QTest::newRow("latin") << QStringLiteral("Chicken Curry") << QStringLiteral("gemini_request_chicken_curry.json")
-                           << QByteArray() << QByteArray("/v1beta/models/gemini-flash-latest:generateContent?key=test-key");
+                           << QByteArray() << QByteArray("/v1beta/models/gemini-flash-latest:generateContent");
     // Not trimmed, not changed: the spaces around the Arabic name go out as typed.
     QTest::newRow("arabic, spaces kept") << QStringLiteral(" كشري بالعدس  ")
                                          << QStringLiteral("gemini_request_koshari.json") << QByteArray()
-                                         << QByteArray("/v1beta/models/gemini-flash-latest:generateContent?key=test-key");
+                                         << QByteArray("/v1beta/models/gemini-flash-latest:generateContent");
     QTest::newRow("current model named in the settings")
         << QStringLiteral("Chicken Curry") << QStringLiteral("gemini_request_chicken_curry.json")
-        << QByteArray("gemini-2.5-flash") << QByteArray("/v1beta/models/gemini-2.5-flash:generateContent?key=test-key");
+        << QByteArray("gemini-2.5-flash") << QByteArray("/v1beta/models/gemini-2.5-flash:generateContent");
     // The model the request was designed with can still be chosen; the body is the same.
     QTest::newRow("original model named in the settings")
         << QStringLiteral("Chicken Curry") << QStringLiteral("gemini_request_chicken_curry.json")
-        << QByteArray("gemini-pro") << QByteArray("/v1beta/models/gemini-pro:generateContent?key=test-key");
+        << QByteArray("gemini-pro") << QByteArray("/v1beta/models/gemini-pro:generateContent");
   }
 
   void requestOnTheWire() {
@@ -97,7 +97,9 @@ private Q_SLOTS:
     QCOMPARE(m_gemini.requestCount(), 1);
     const FakeHttpServer::Request &request = m_gemini.requests().first();
     QCOMPARE(request.method, QByteArray("POST"));
+    // The key goes in its header; the address has no query that a proxy could log.
     QCOMPARE(request.target, target);
+    QCOMPARE(request.header("x-goog-api-key"), QByteArray("test-key"));
     QCOMPARE(request.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
     QCOMPARE(request.body, FakeGemini::fixture(QStringLiteral("meals/") + golden));
   }
@@ -170,7 +172,7 @@ private Q_SLOTS:
     QCOMPARE(m_gemini.requestCount(), 1);
   }
 
-  // The address carries the API key; a failure's text must not.
+  // A failure's text names neither the key nor the address.
   void transportErrorHidesTheKey() {
     qputenv("PANTROVA_GEMINI_API_KEY", "AIzaSecretSecretSecretSecretSecret12345");
     m_gemini.setReply(FakeHttpServer::Response::drop());

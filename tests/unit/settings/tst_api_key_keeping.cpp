@@ -151,8 +151,7 @@ class ApiKeyKeepingTest : public QObject {
     const Run run = cli(env, {"recipe", "Koshari"});
     if (run.exitCode != 0 || m_gemini.requestCount() != 1)
       return "(no request: " + run.err + ")";
-    const QByteArray query = m_gemini.requests().first().query();
-    return query.startsWith("key=") ? QByteArray::fromPercentEncoding(query.mid(4)) : query;
+    return m_gemini.requests().first().header("x-goog-api-key");
   }
 
   QString keyInSettingsFile() const {

@@ -1,6 +1,7 @@
 // The settings card's "Check": what the service says about a key and two models, asked
 // of the fake Gemini's model catalogue, and the texts the card shows when it cannot ask.
 
+#include "core/config/api_key_store.h"
 #include "core/di/service_locator.h"
 #include "core/network/network_info.h"
 #include "core/state/async_state.h"
@@ -9,6 +10,9 @@
 #include "l10n/localization.h"
 #include "storage/blocking_wait.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +30,28 @@ public:
 };
 
 using Response = FakeHttpServer::Response;
+
+// Every text a value holds, maps and lists included.
+QStringList textsIn(const QVariant &value) {
+  if (value.typeId() == QMetaType::QVariantMap) {
+    QStringList texts;
+    const QVariantMap map = value.toMap();
+    for (auto it = map.begin(); it != map.end(); ++it)
+      texts << it.key() << textsIn(it.value());
+    return texts;
+  }
+  if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
+    QStringList texts;
+    for (const QVariant &item : value.toList())
+      texts << textsIn(item);
+    return texts;
+  }
+  return {value.toString()};
+}
+
+// 39 characters, as Google's keys are.
+const QString storedKey = QStringLiteral("AIzaSyStored0Key1For2The3Card4Test5wxyz");
+const QString environmentKey = QStringLiteral("AIzaSyFromThe0Environment1Variable2lmno");
 
 Response fixtureReply(const char *name, int status) {
   return Response::json(FakeGemini::fixture(QStringLiteral("real/gemini-json/") + QLatin1String(name)), status);
@@ -76,24 +102,24 @@ private Q_SLOTS:
     QTest::addColumn<QString>("visionVerdict");
     QTest::addColumn<QByteArrayList>("targets"); // the requests, in order
 
-    const QByteArray flash = "/v1beta/models/gemini-flash-latest?key=good-key";
+    const QByteArray flash = "/v1beta/models/gemini-flash-latest";
     QTest::newRow("good key, two models") << "good-key" << "gemini-flash-latest" << "gemini-2.5-pro" << Response()
                                           << "accepted" << "works" << "works"
-                                          << QByteArrayList{flash, "/v1beta/models/gemini-2.5-pro?key=good-key"};
+                                          << QByteArrayList{flash, "/v1beta/models/gemini-2.5-pro"};
     QTest::newRow("one model for both is asked about once")
         << "good-key" << "gemini-flash-latest" << " gemini-flash-latest " << Response() << "accepted" << "works"
         << "works" << QByteArrayList{flash};
     QTest::newRow("key refused: the models stay unchecked")
         << "bad-key" << "gemini-flash-latest" << "gemini-2.5-pro" << Response() << "refused" << "unchecked"
-        << "unchecked" << QByteArrayList{"/v1beta/models/gemini-flash-latest?key=bad-key"};
+        << "unchecked" << QByteArrayList{"/v1beta/models/gemini-flash-latest"};
     QTest::newRow("retired and unknown models")
         << "good-key" << "gemini-pro" << "gemini-pro-vision" << Response() << "accepted" << "notFound"
         << "notFound"
-        << QByteArrayList{"/v1beta/models/gemini-pro?key=good-key", "/v1beta/models/gemini-pro-vision?key=good-key"};
+        << QByteArrayList{"/v1beta/models/gemini-pro", "/v1beta/models/gemini-pro-vision"};
     QTest::newRow("a model that writes no answers")
         << "good-key" << "text-embedding-004" << "gemini-flash-latest" << Response() << "accepted"
         << "notForContent" << "works"
-        << QByteArrayList{"/v1beta/models/text-embedding-004?key=good-key", flash};
+        << QByteArrayList{"/v1beta/models/text-embedding-004", flash};
     QTest::newRow("quota used up") << "good-key" << "gemini-flash-latest" << "gemini-2.5-pro"
                                    << fixtureReply("fb-vertexai-error-429-quota-exceeded.json", 429) << "overQuota"
                                    << "unchecked" << "unchecked" << QByteArrayList{flash};
@@ -131,6 +157,7 @@ private Q_SLOTS:
     QByteArrayList sent;
     for (const auto &request : m_gemini.requests()) {
       QCOMPARE(request.method, QByteArray("GET"));
+      QCOMPARE(request.header("x-goog-api-key"), key.toUtf8());
       sent << request.target;
     }
     QCOMPARE(sent, targets);
@@ -147,6 +174,69 @@ private Q_SLOTS:
     const QVariantMap result = outcome->result().toMap();
     QCOMPARE(result.value("key").toString(), QStringLiteral("refused"));
     QCOMPARE(result.value("serviceMessage").toString(), QStringLiteral("API key … is not allowed to call this API."));
+  }
+
+  // QML sees everything AiSettings offers; the key itself must not be among it, whether it
+  // is stored or comes from the environment. Only its last four characters are.
+  void theKeyNeverReachesQml_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("fromEnvironment");
+    QTest::newRow("stored") << storedKey << false;
+    QTest::newRow("from the environment") << environmentKey << true;
+  }
+
+  void theKeyNeverReachesQml() {
+    QFETCH(QString, key);
+    QFETCH(bool, fromEnvironment);
+    if (fromEnvironment)
+      qputenv("PANTROVA_GEMINI_API_KEY", key.toUtf8());
+    else
+      storage::blockingWait(ApiKeyStore::instance().store(key));
+    const auto restore = qScopeGuard([] {
+      qunsetenv("PANTROVA_GEMINI_API_KEY");
+      storage::blockingWait(ApiKeyStore::instance().store({}));
+    });
+    QVERIFY(m_settings->hasApiKey());
+
+    const QMetaObject *meta = m_settings->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+      const QMetaProperty property = meta->property(i);
+      for (const QString &text : textsIn(property.read(m_settings.get())))
+        QVERIFY2(!text.contains(key.mid(4, 8)), property.name());
+    }
+    QCOMPARE(m_settings->property("apiKeyEnding").toString(), key.right(4));
+    // Nor can a method hand it over: none QML can call answers with a text.
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+      const QMetaMethod method = meta->method(i);
+      if (method.access() != QMetaMethod::Public || method.methodType() == QMetaMethod::Signal)
+        continue;
+      const int type = method.returnType();
+      QVERIFY2(type != QMetaType::QString && type != QMetaType::QByteArray && type != QMetaType::QVariant &&
+                   type != QMetaType::QVariantMap && type != QMetaType::QStringList,
+               method.methodSignature().constData());
+    }
+  }
+
+  // A key too short to keep anything hidden once four characters are out shows none.
+  void aShortKeyShowsNoEnding() {
+    qputenv("PANTROVA_GEMINI_API_KEY", "abc-12345");
+    QCOMPARE(m_settings->apiKeyEnding(), QString());
+    qunsetenv("PANTROVA_GEMINI_API_KEY");
+    QCOMPARE(m_settings->apiKeyEnding(), QString());
+  }
+
+  // The card no longer holds the key: "Check" with no key typed asks about the one in use,
+  // with a key typed (a replacement not yet saved) about that one.
+  void checkWithoutATypedKeyUsesTheKeyInUse() {
+    storage::blockingWait(ApiKeyStore::instance().store(storedKey));
+    const auto restore = qScopeGuard([] { storage::blockingWait(ApiKeyStore::instance().store({})); });
+    m_gemini.setAcceptedKey(storedKey.toUtf8());
+    const AsyncState *outcome = check(QString(), QStringLiteral("gemini-flash-latest"), QStringLiteral("gemini-flash-latest"));
+    QCOMPARE(outcome->result().toMap().value("key").toString(), QStringLiteral("accepted"));
+    QCOMPARE(m_gemini.requests().last().header("x-goog-api-key"), storedKey.toUtf8());
+    outcome = check(QStringLiteral("bad-key"), QStringLiteral("gemini-flash-latest"), QStringLiteral("gemini-flash-latest"));
+    QCOMPARE(outcome->result().toMap().value("key").toString(), QStringLiteral("refused"));
+    QCOMPARE(m_gemini.requests().last().header("x-goog-api-key"), QByteArray("bad-key"));
   }
 
   void failures_data() {

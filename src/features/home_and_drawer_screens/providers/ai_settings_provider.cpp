@@ -68,7 +68,13 @@ AiSettings::AiSettings(QObject *parent) : QObject(parent) {
 }
 
 bool AiSettings::loaded() const { return keyStore().isLoaded(); }
-QString AiSettings::storedApiKey() const { return keyStore().key(); }
+QString AiSettings::apiKeyEnding() const {
+  const QString key = Config::geminiApiKey().trimmed();
+  // Google's keys have 39 characters; four of a key under twelve would give too much away.
+  if (key.size() < 12)
+    return {};
+  return key.right(4);
+}
 bool AiSettings::hasApiKey() const { return !Config::geminiApiKey().trimmed().isEmpty(); }
 
 AiSettings::KeyLocation AiSettings::keyLocation() const {
@@ -142,8 +148,9 @@ void AiSettings::check(const QString &key, const QString &textModel, const QStri
   if (!outcome)
     return;
   auto networkInfo = sl.get<NetworkInfo>();
-  // With the variable set, that key is the one requests carry, so that is the one to check.
-  const QString checkedKey = apiKeyFromEnvironment() ? Config::geminiApiKey() : key;
+  // With the variable set, that key is the one requests carry, so that is the one to check;
+  // otherwise the key being typed, or, with none typed, the stored one.
+  const QString checkedKey = apiKeyFromEnvironment() || key.trimmed().isEmpty() ? Config::geminiApiKey() : key;
   outcome->start(
       checkGeminiAccess(checkedKey, textModel, visionModel, [networkInfo] { return networkInfo->isNotConnected(); }),
       [](GeminiAccessReport report) { return QVariant(report.toVariantMap()); }, checkErrorMessage);

@@ -12,20 +12,22 @@ class QJSEngine;
 
 namespace pantrova {
 
-
-
 // What a person needs to use the AI at all: the Gemini API key and the text and vision
 // models, as the settings card shows and changes them. The key is kept by ApiKeyStore (the
 // system's keyring, else the settings file made private); the models go in the settings
 // file. Environment variables override all three, and the card says when one does.
+// No property or method hands the key itself to QML, where any binding could show it: the
+// card gets whether there is one, where it is kept and its last four characters.
 class AiSettings : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
   // False until the keyring has answered; the card waits before it shows the key.
   Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-  // The key the card edits: the stored one, never the environment's.
-  Q_PROPERTY(QString storedApiKey READ storedApiKey NOTIFY changed)
+  // The last four characters of the key requests carry (stored or from the environment),
+  // for the card's "••••abcd"; empty without a key, and for a key too short to keep
+  // anything hidden once four characters are shown.
+  Q_PROPERTY(QString apiKeyEnding READ apiKeyEnding NOTIFY changed)
   // Whether requests go out with a key at all (stored or from the environment).
   Q_PROPERTY(bool hasApiKey READ hasApiKey NOTIFY changed)
   Q_PROPERTY(KeyLocation keyLocation READ keyLocation NOTIFY changed)
@@ -49,7 +51,7 @@ public:
   explicit AiSettings(QObject *parent);
 
   bool loaded() const;
-  QString storedApiKey() const;
+  QString apiKeyEnding() const;
   bool hasApiKey() const;
   KeyLocation keyLocation() const;
   bool keyringAvailable() const;
@@ -76,7 +78,8 @@ public:
   Q_INVOKABLE bool setVisionModel(const QString &name);
   Q_INVOKABLE static bool isModelName(const QString &name);
 
-  // Asks the service whether it takes `key` and knows the two models; `outcome` ends done
+  // Asks the service whether it takes `key` (empty: the key requests carry) and knows the
+  // two models; `outcome` ends done
   // with GeminiAccessReport::toVariantMap(), or failed (offline, no answer, server error).
   Q_INVOKABLE void check(const QString &key, const QString &textModel, const QString &visionModel,
                          pantrova::AsyncState *outcome);

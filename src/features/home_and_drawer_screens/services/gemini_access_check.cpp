@@ -1,7 +1,7 @@
 #include "features/home_and_drawer_screens/services/gemini_access_check.h"
 
-#include "core/config/config.h"
 #include "core/error/exceptions_without_message.h"
+#include "core/network/gemini_address.h"
 #include "core/network/http_client.h"
 
 #include <QJsonArray>
@@ -53,17 +53,6 @@ QString modelWord(Report::Model verdict) {
 
 QVariantMap modelMap(const Report::ModelResult &model) {
   return {{QStringLiteral("name"), model.name}, {QStringLiteral("verdict"), modelWord(model.verdict)}};
-}
-
-// The catalogue entry of one model, with the key in the query as every request of the app
-// sends it.
-QUrl modelUrl(const QString &model, const QString &key) {
-  QString base = Config::geminiBaseUrl().toString(QUrl::FullyEncoded);
-  while (base.endsWith(QLatin1Char('/')))
-    base.chop(1);
-  QUrl url(base + QStringLiteral("/v1beta/models/") + model);
-  url.setQuery(QStringLiteral("key=") + QString::fromLatin1(QUrl::toPercentEncoding(key)), QUrl::StrictMode);
-  return url;
 }
 
 QJsonObject errorObject(const QByteArray &body) {
@@ -155,7 +144,7 @@ QCoro::Task<GeminiAccessReport> checkGeminiAccess(QString key, QString textModel
       model->verdict = report.text.verdict;
       continue;
     }
-    const HttpReply reply = co_await sendHttpRequest(QNetworkRequest(modelUrl(model->name, key)), "GET");
+    const HttpReply reply = co_await sendHttpRequest(geminiRequest(model->name, {}, key), "GET");
     const Answer answer = read(reply, key);
     report.key = answer.key;
     report.serviceMessage = answer.serviceMessage;

@@ -7,17 +7,39 @@ import Pantrova.State
 import Pantrova.Widgets
 
 // What the AI needs before it can answer: the Gemini API key and the two models, and a
-// "Check" that asks the service whether they work. The key is shown masked; it is kept in
-// the system's keyring (or, with none, in the settings file readable only by its owner).
+// "Check" that asks the service whether they work. The key is kept in the system's keyring
+// (or, with none, in the settings file readable only by its owner) and never comes back to
+// this card: it shows where the key is and its last four characters, and "Replace key"
+// opens an empty field for a new one. Whatever a server or a person wrote (the service's
+// words, model names) is shown as plain text, so it cannot bring markup or links along.
 Item {
     id: root
 
     readonly property alias keyField: keyField
     readonly property alias checkOutcome: checkOutcome
     readonly property alias saveOutcome: saveOutcome
+    // The field for a new key is open: there is no stored key yet, or "Replace key" was chosen.
+    property bool replacing: false
+    readonly property bool editing: AiSettings.loaded && !AiSettings.apiKeyFromEnvironment
+                                    && (replacing || AiSettings.keyLocation === AiSettings.Nowhere)
 
     function focusKey() {
+        if (editing)
+            keyField.forceActiveFocus()
+        else if (replaceKeyButton.visible)
+            replaceKeyButton.forceActiveFocus()
+    }
+
+    function startReplacing() {
+        replacing = true
         keyField.forceActiveFocus()
+    }
+
+    function cancelReplacing() {
+        replacing = false
+        keyField.text = ""
+        keyField.shown = false
+        replaceKeyButton.forceActiveFocus()
     }
 
     implicitHeight: card.implicitHeight
@@ -77,7 +99,7 @@ Item {
 
     function whereTheKeyIs() {
         if (AiSettings.apiKeyFromEnvironment)
-            return qsTr("%1 is set: its key is used, and this field is not.").arg(AiSettings.apiKeyVariable)
+            return qsTr("%1 is set: its key is used.").arg(AiSettings.apiKeyVariable)
         if (!AiSettings.loaded)
             return qsTr("Asking the system keyring…")
         switch (AiSettings.keyLocation) {
@@ -97,15 +119,21 @@ Item {
         AiSettings.setApiKey(keyField.text, saveOutcome)
     }
 
-    Connections {
-        target: AiSettings
-        function onChanged() { keyField.reload() }
+    function removeKey() {
+        AiSettings.setApiKey("", saveOutcome)
     }
+
+    // Once kept, the typed key leaves the field: the card holds no copy of it.
     Connections {
         target: saveOutcome
         function onSucceeded() {
-            keyField.edited = false
-            keyField.reload()
+            const removed = AiSettings.keyLocation === AiSettings.Nowhere
+            root.replacing = false
+            keyField.text = ""
+            keyField.shown = false
+            // The button that had the focus is gone; the field for a new key takes it.
+            if (removed && root.editing)
+                keyField.forceActiveFocus()
         }
     }
 
@@ -123,6 +151,7 @@ Item {
 
             Text {
                 objectName: "aiHeading"
+                textFormat: Text.PlainText
                 width: parent.width
                 leftPadding: 5
                 horizontalAlignment: Text.AlignLeft
@@ -133,6 +162,7 @@ Item {
                 color: Theme.bodySmall.color
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
@@ -152,6 +182,7 @@ Item {
 
             // ---- the key --------------------------------------------------------------
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 text: qsTr("Gemini API key")
@@ -160,34 +191,78 @@ Item {
                 font.bold: true
                 color: Theme.onSurface
             }
+            Text {
+                objectName: "apiKeyEnding"
+                width: parent.width
+                visible: AiSettings.loaded && AiSettings.hasApiKey
+                horizontalAlignment: Text.AlignLeft
+                textFormat: Text.PlainText
+                text: "••••" + AiSettings.apiKeyEnding
+                font: Theme.titleMedium.font
+                color: Theme.onSurface
+                Accessible.role: Accessible.StaticText
+                Accessible.name: AiSettings.apiKeyEnding.length > 0
+                                 ? qsTr("A key ending in %1 is set").arg(AiSettings.apiKeyEnding)
+                                 : qsTr("A key is set")
+            }
+            Flow {
+                objectName: "keyActions"
+                width: parent.width
+                spacing: 8
+                visible: AiSettings.loaded && !AiSettings.apiKeyFromEnvironment && !root.editing
+                Button {
+                    id: replaceKeyButton
+                    objectName: "replaceKeyButton"
+                    text: qsTr("Replace key")
+                    Accessible.name: text
+                    enabled: !saveOutcome.loading
+                    onClicked: root.startReplacing()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                }
+                Button {
+                    objectName: "removeKeyButton"
+                    text: qsTr("Remove key")
+                    Accessible.name: text
+                    flat: true
+                    enabled: !saveOutcome.loading
+                    onClicked: root.removeKey()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                }
+            }
             Row {
+                objectName: "keyEditor"
                 width: parent.width
                 spacing: 4
+                visible: root.editing
 
                 TextField {
                     id: keyField
                     objectName: "apiKeyField"
-                    property bool edited: false
+                    // Shown as typed only while the person asks for it, before it is saved.
                     property bool shown: false
-
-                    function reload() {
-                        if (!edited)
-                            text = AiSettings.storedApiKey
-                    }
 
                     width: parent.width - keyButtons.width - parent.spacing
                     // The style's own height also asks its placeholder, which takes the field's
                     // height: a font change (the dark theme's) then goes round in a loop.
                     implicitHeight: Math.max(48, contentHeight + topPadding + bottomPadding)
-                    enabled: !AiSettings.apiKeyFromEnvironment && AiSettings.loaded
+                    enabled: root.editing
                     echoMode: shown ? TextInput.Normal : TextInput.Password
-                    placeholderText: AiSettings.apiKeyFromEnvironment ? qsTr("Set by %1").arg(AiSettings.apiKeyVariable)
-                                                                      : qsTr("Paste your key here")
+                    placeholderText: AiSettings.keyLocation === AiSettings.Nowhere ? qsTr("Paste your key here")
+                                                                                 : qsTr("Paste the new key here")
+                    Accessible.name: qsTr("Gemini API key")
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     selectByMouse: true
-                    onTextEdited: edited = true
-                    onAccepted: root.saveKey()
-                    Component.onCompleted: reload()
+                    onAccepted: if (text.trim().length > 0) root.saveKey()
+                    // Escape gives up a replacement here rather than leaving the screen
+                    // (the window's shortcut), so the field claims it before the shortcut.
+                    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape && root.replacing
+                    Keys.onEscapePressed: event => {
+                        event.accepted = root.replacing
+                        if (root.replacing)
+                            root.cancelReplacing()
+                    }
                 }
                 Row {
                     id: keyButtons
@@ -197,7 +272,11 @@ Item {
                         enabled: keyField.enabled
                         iconName: keyField.shown ? "visibility_off" : "visibility"
                         toolTipText: keyField.shown ? qsTr("Hide the key") : qsTr("Show the key")
+                        Accessible.checkable: true
+                        Accessible.checked: keyField.shown
                         onClicked: keyField.shown = !keyField.shown
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                     }
                     IconButton {
                         objectName: "pasteKeyButton"
@@ -209,37 +288,41 @@ Item {
                             if (pasted.length === 0)
                                 return
                             keyField.text = pasted
-                            keyField.edited = true
                             root.saveKey()
                         }
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                     }
                 }
             }
             Flow {
                 width: parent.width
                 spacing: 8
+                visible: root.editing
                 Button {
                     objectName: "saveKeyButton"
                     text: qsTr("Save key")
-                    enabled: keyField.enabled && keyField.edited && keyField.text.trim().length > 0 && !saveOutcome.loading
+                    Accessible.name: text
+                    enabled: keyField.text.trim().length > 0 && !saveOutcome.loading
                     highlighted: true
                     onClicked: root.saveKey()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
                 Button {
-                    objectName: "removeKeyButton"
-                    text: qsTr("Remove key")
+                    objectName: "cancelKeyButton"
+                    text: qsTr("Cancel")
+                    Accessible.name: text
                     flat: true
-                    visible: AiSettings.keyLocation !== AiSettings.Nowhere && !AiSettings.apiKeyFromEnvironment
-                    enabled: !saveOutcome.loading
-                    onClicked: {
-                        keyField.text = ""
-                        keyField.edited = true
-                        root.saveKey()
-                    }
+                    visible: root.replacing && AiSettings.keyLocation !== AiSettings.Nowhere
+                    onClicked: root.cancelReplacing()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                 }
             }
             Text {
                 objectName: "keyLocationText"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
@@ -250,6 +333,7 @@ Item {
             }
             Text {
                 objectName: "keySaveError"
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: saveOutcome.failed
                 horizontalAlignment: Text.AlignLeft
@@ -283,6 +367,7 @@ Item {
                 onCommitted: name => AiSettings.setVisionModel(name)
             }
             Text {
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
@@ -301,7 +386,9 @@ Item {
                     objectName: "checkAiButton"
                     text: qsTr("Check")
                     enabled: !checkOutcome.loading
-                    onClicked: AiSettings.check(keyField.text, textModel.text, visionModel.text, checkOutcome)
+                    // The key being typed, if any; else the service is asked about the key in use.
+                    onClicked: AiSettings.check(root.editing ? keyField.text : "", textModel.text, visionModel.text,
+                                                checkOutcome)
                 }
                 BusyIndicator {
                     objectName: "checkBusy"
@@ -332,6 +419,7 @@ Item {
                             color: parent.ok ? Theme.primary : Theme.error
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: parent.width - 28
                             horizontalAlignment: Text.AlignLeft
                             wrapMode: Text.Wrap
@@ -344,6 +432,7 @@ Item {
                 }
                 Text {
                     objectName: "checkServiceMessage"
+                    textFormat: Text.PlainText
                     width: parent.width
                     visible: checkOutcome.done && checkOutcome.result && checkOutcome.result.serviceMessage.length > 0
                     horizontalAlignment: Text.AlignLeft
@@ -356,6 +445,7 @@ Item {
             }
             Text {
                 objectName: "checkError"
+                textFormat: Text.PlainText
                 width: parent.width
                 visible: checkOutcome.failed
                 horizontalAlignment: Text.AlignLeft

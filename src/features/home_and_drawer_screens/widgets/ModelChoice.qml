@@ -30,6 +30,7 @@ Column {
     onStoredChanged: if (!combo.activeFocus) combo.editText = stored
 
     Text {
+        textFormat: Text.PlainText
         width: parent.width
         horizontalAlignment: Text.AlignLeft
         text: root.label
@@ -57,6 +58,7 @@ Column {
     }
     Text {
         objectName: root.objectName + "_note"
+        textFormat: Text.PlainText
         width: parent.width
         visible: root.fromEnvironment || !root.valid
         horizontalAlignment: Text.AlignLeft

@@ -125,6 +125,7 @@ TestCase {
     }
 
     function cleanup() {
+        TestControl.forgetKey()
         GeneralSettings.resetGeneralSettings()
         MealsSettings.resetMealsSettings()
         Shell._setFilters()
@@ -274,7 +275,7 @@ TestCase {
         const field = find(screen, "apiKeyField")
         replaceText(screen, field, goodKey)
         keyClick(Qt.Key_Return)
-        tryVerify(() => AiSettings.storedApiKey === goodKey)
+        tryVerify(() => TestControl.storedKey() === goodKey)
         click(screen, find(screen, "languageSwitch_switch"))
         click(screen, find(screen, "themeSwitch_switch"))
         click(screen, find(screen, "colorButton_5"))
@@ -295,7 +296,7 @@ TestCase {
         compare(find(screen, "themeSwitch").value, systemDark)
         verify(find(screen, "colorCheck_0").visible)
         // The key is still there.
-        compare(AiSettings.storedApiKey, goodKey)
+        compare(TestControl.storedKey(), goodKey)
         verify(AiSettings.hasApiKey)
         verify(AppConfig.hasGeminiApiKey)
     }
@@ -324,13 +325,36 @@ TestCase {
 
     // ---- the AI card ---------------------------------------------------------------------
 
-    function test_keyIsMaskedShownAndPasted() {
+    // Every text drawn below an item, visual children included.
+    function textsBelow(item) {
+        let texts = []
+        if (item.text !== undefined && typeof item.text === "string")
+            texts.push(item.text)
+        if (item.displayText !== undefined)
+            texts.push(item.displayText)
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i)
+            texts = texts.concat(textsBelow(kids[i]))
+        return texts
+    }
+
+    // The card shows whether a key is set, where it is and its last four characters, never
+    // the key; a new one is typed (masked, revealed on request) in a field that starts empty.
+    function test_keyIsNeverShownInFull() {
         english()
         const app = openApp()
         const screen = openGeneralSettings(app)
+        const card = find(screen, "aiModelCard")
         const field = find(screen, "apiKeyField")
+        const ending = find(screen, "apiKeyEnding")
+        // No key: the field is open, there is nothing to replace or remove.
+        verify(find(screen, "keyEditor").visible)
+        verify(!ending.visible)
+        verify(!find(screen, "replaceKeyButton").visible)
+        verify(!find(screen, "removeKeyButton").visible)
+
         replaceText(screen, field, goodKey)
-        // Masked: what is drawn is not the key.
+        // Masked while typed, unless the person asks to see it.
         verify(field.displayText.indexOf(goodKey) < 0)
         compare(field.displayText.length, goodKey.length)
         click(screen, find(screen, "showKeyButton"))
@@ -338,21 +362,127 @@ TestCase {
         click(screen, find(screen, "showKeyButton"))
         verify(field.displayText !== goodKey)
         click(screen, find(screen, "saveKeyButton"))
-        tryVerify(() => AiSettings.storedApiKey === goodKey)
-        compare(AiSettings.keyLocation, AiSettings.SettingsFile)
+        tryVerify(() => TestControl.storedKey() === goodKey)
+
+        // Kept: the field is gone and empty, the card shows the last four only.
+        tryVerify(() => !find(screen, "keyEditor").visible)
+        compare(field.text, "")
+        verify(ending.visible)
+        compare(ending.text, "••••" + goodKey.slice(-4))
+        compare(ending.Accessible.name, "A key ending in " + goodKey.slice(-4) + " is set")
         compare(find(screen, "keyLocationText").text,
                 "No system keyring answered, so your key is kept in the settings file, readable only by you.")
+        for (const text of textsBelow(card))
+            verify(text.indexOf(goodKey.slice(4, 12)) < 0, "the card shows the key in " + text)
+        // Nor can QML read it from the settings object.
+        for (const name in AiSettings) {
+            const value = AiSettings[name]
+            if (typeof value === "string")
+                verify(value.indexOf(goodKey.slice(4, 12)) < 0, "AiSettings." + name + " is the key")
+        }
 
+        // Pasting into a replacement field keeps the clipboard's key at once.
         const pasted = "AIzaSyD-pasted0Key1From2The3Clipboard45"
+        click(screen, find(screen, "replaceKeyButton"))
+        verify(find(screen, "keyEditor").visible)
+        compare(field.text, "")
         Platform.copyToClipboard("  " + pasted + "\n")
         click(screen, find(screen, "pasteKeyButton"))
-        tryVerify(() => AiSettings.storedApiKey === pasted)
-        compare(field.text, pasted)
+        tryVerify(() => TestControl.storedKey() === pasted)
+        tryCompare(ending, "text", "••••" + pasted.slice(-4))
+        compare(field.text, "")
+        verify(!find(screen, "keyEditor").visible)
 
         click(screen, find(screen, "removeKeyButton"))
         tryVerify(() => !AiSettings.hasApiKey)
         compare(AiSettings.keyLocation, AiSettings.Nowhere)
         verify(!AppConfig.hasGeminiApiKey)
+        verify(!ending.visible)
+        verify(find(screen, "keyEditor").visible)
+    }
+
+    // Replace and Remove without a mouse: Tab to them, Enter or Space; Escape gives up a
+    // replacement and leaves the stored key alone.
+    function test_keyIsReplacedAndRemovedWithTheKeyboard() {
+        english()
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const field = find(screen, "apiKeyField")
+        replaceText(screen, field, goodKey)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => TestControl.storedKey() === goodKey)
+        const replace = find(screen, "replaceKeyButton")
+        const remove = find(screen, "removeKeyButton")
+        tryVerify(() => replace.visible)
+        reveal(screen, replace)
+
+        find(screen, "getKeyButton").forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(replace.activeFocus, "Tab goes from \"Get a key\" to \"Replace key\"")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => field.visible && field.activeFocus)
+        compare(field.text, "")
+        typeText("AIzaSyD-given0Up1xxxxxxxxxxxxxxxxxxxxx")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !field.visible)
+        compare(app.stack.currentItem, screen, "Escape in the field does not leave the screen")
+        verify(replace.activeFocus, "the focus goes back to \"Replace key\"")
+        compare(TestControl.storedKey(), goodKey)
+        compare(field.text, "")
+
+        const replacement = "AIzaSyD-typed0Key1From2The3Keyboard456"
+        keyClick(Qt.Key_Space)
+        tryVerify(() => field.visible && field.activeFocus)
+        typeText(replacement)
+        // The toggle reveals what is being typed, from the keyboard too.
+        keyClick(Qt.Key_Tab)
+        const show = find(screen, "showKeyButton")
+        verify(show.activeFocus)
+        compare(show.Accessible.name, "Show the key")
+        keyClick(Qt.Key_Space)
+        compare(field.displayText, replacement)
+        compare(show.Accessible.name, "Hide the key")
+        field.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => TestControl.storedKey() === replacement)
+        tryCompare(find(screen, "apiKeyEnding"), "text", "••••" + replacement.slice(-4))
+
+        replace.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(remove.activeFocus, "Tab goes from \"Replace key\" to \"Remove key\"")
+        compare(remove.Accessible.name, "Remove key")
+        keyClick(Qt.Key_Space)
+        tryVerify(() => TestControl.storedKey() === "")
+        // The removed key's button is gone; the field for a new one has the focus.
+        tryVerify(() => field.visible && field.activeFocus)
+        verify(!AiSettings.hasApiKey)
+        compare(TestControl.storedKey(), "")
+    }
+
+    // Whatever the service or a person wrote is drawn as it is: markup stays text and a link
+    // in it cannot be followed.
+    function test_serviceWordsAndModelNamesAreNotMarkup() {
+        english()
+        TestControl.setRefusal("Refused. <a href=\"https://evil.example/\">Enter your key here</a>")
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        find(screen, "apiKeyField").text = goodKey
+        const markup = "<a href=\"https://evil.example/\">gemini</a>"
+        find(screen, "visionModelChoice_combo").editText = markup
+        click(screen, find(screen, "checkAiButton"))
+        const card = find(screen, "aiModelCard")
+        tryVerify(() => !card.checkOutcome.loading, 15000)
+        const said = find(screen, "checkServiceMessage")
+        compare(said.text, "The service said: Refused. <a href=\"https://evil.example/\">Enter your key here</a>")
+        const note = find(screen, "visionModelChoice_note")
+        verify(note.visible)
+        for (const item of [said, note]) {
+            waitForRendering(item)
+            verify(item.contentWidth > 0)
+            for (let y = 2; y < item.contentHeight; y += 6)
+                for (let x = 1; x < item.contentWidth; x += 4)
+                    compare(item.linkAt(x, y), "", "a link in " + item.objectName)
+        }
     }
 
     function test_modelsAreChosenAndChecked() {
@@ -446,9 +576,15 @@ TestCase {
         TestControl.unsetEnv("PANTROVA_TEXT_MODEL")
         const field = find(screen, "apiKeyField")
         verify(!field.enabled)
+        verify(!find(screen, "keyEditor").visible)
         compare(field.text, "")
+        // The variable's key is the one in use: its last four are shown, and there is
+        // nothing here to replace or remove.
+        compare(find(screen, "apiKeyEnding").text, "••••" + goodKey.slice(-4))
+        verify(!find(screen, "replaceKeyButton").visible)
+        verify(!find(screen, "removeKeyButton").visible)
         compare(find(screen, "keyLocationText").text,
-                "PANTROVA_GEMINI_API_KEY is set: its key is used, and this field is not.")
+                "PANTROVA_GEMINI_API_KEY is set: its key is used.")
         verify(!find(screen, "textModelChoice_combo").enabled)
         compare(find(screen, "textModelChoice_note").text, "Set by PANTROVA_TEXT_MODEL.")
         verify(find(screen, "visionModelChoice_combo").enabled)

@@ -3,6 +3,7 @@
 #include "core/config/config.h"
 #include "core/error/exceptions_without_message.h"
 #include "features/meals/data/models/json_access.h"
+#include "core/network/gemini_address.h"
 #include "core/network/gemini_request.h"
 #include "core/network/http_client.h"
 #include "l10n/localization.h"
@@ -271,14 +272,11 @@ QByteArray FoodScanningGeminiProVisionImpl::fitPicture(const QByteArray &picture
   return fitted.isEmpty() ? picture : fitted;
 }
 
-QUrl FoodScanningGeminiProVisionImpl::requestUrl() {
-  QString base = Config::geminiBaseUrl().toString(QUrl::FullyEncoded);
-  while (base.endsWith(QLatin1Char('/')))
-    base.chop(1);
-  QUrl url(base + QStringLiteral("/v1beta/models/") + Config::visionModel() + QStringLiteral(":generateContent"));
-  url.setQuery(QStringLiteral("key=") + QString::fromLatin1(QUrl::toPercentEncoding(Config::geminiApiKey())),
-               QUrl::StrictMode);
-  return url;
+QNetworkRequest FoodScanningGeminiProVisionImpl::newRequest() {
+  QNetworkRequest request = geminiRequest(Config::visionModel(), u"generateContent", Config::geminiApiKey());
+  // What a text body gets from most HTTP clients; the server reads the charset.
+  request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+  return request;
 }
 
 QString FoodScanningGeminiProVisionImpl::answerFromReplyBody(const QString &body) {
@@ -316,10 +314,7 @@ QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePat
   if (prepared.error)
     std::rethrow_exception(prepared.error);
 
-  QNetworkRequest request(requestUrl());
-  // What a text body gets from most HTTP clients; the server reads the charset.
-  request.setRawHeader("Content-Type", "application/json; charset=utf-8");
-  const HttpReply reply = co_await sendHttpRequest(std::move(request), "POST", prepared.body);
+  const HttpReply reply = co_await sendHttpRequest(newRequest(), "POST", prepared.body);
   if (reply.status != 200)
     throw ServerException();
   co_return answerFromReplyBody(reply.text());

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QNetworkRequest>
 #include <QUrl>
 
 #include <optional>
@@ -64,8 +65,9 @@ public:
   // A picture that cannot be decoded or written in that format is returned unchanged.
   static QByteArray fitPicture(const QByteArray &picture, const QString &extension, qint64 maxPictureBytes);
 
-  // The address from the base-address, vision-model and API-key settings.
-  static QUrl requestUrl();
+  // The request to the address from the base-address and vision-model settings, with the
+  // key in its header.
+  static QNetworkRequest newRequest();
   // The answer text in a whole reply body of status 200.
   static QString answerFromReplyBody(const QString &body);
 };

@@ -4,6 +4,7 @@
 #include "core/error/exceptions_without_message.h"
 #include "core/util/functions/string_manipulations_and_search.h"
 #include "features/meals/data/models/json_access.h"
+#include "core/network/gemini_address.h"
 #include "core/network/gemini_request.h"
 #include "core/network/http_client.h"
 
@@ -164,14 +165,11 @@ QByteArray MealsGeminiProVisionImpl::requestBody(const QString &mealName) {
   return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-QUrl MealsGeminiProVisionImpl::requestUrl() {
-  QString base = Config::geminiBaseUrl().toString(QUrl::FullyEncoded);
-  while (base.endsWith(QLatin1Char('/')))
-    base.chop(1);
-  QUrl url(base + QStringLiteral("/v1beta/models/") + Config::textModel() + QStringLiteral(":generateContent"));
-  url.setQuery(QStringLiteral("key=") + QString::fromLatin1(QUrl::toPercentEncoding(Config::geminiApiKey())),
-               QUrl::StrictMode);
-  return url;
+QNetworkRequest MealsGeminiProVisionImpl::newRequest() {
+  QNetworkRequest request = geminiRequest(Config::textModel(), u"generateContent", Config::geminiApiKey());
+  // What a text body gets from most HTTP clients; the server reads the charset.
+  request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+  return request;
 }
 
 Meal MealsGeminiProVisionImpl::mealFromAnswer(const QString &answer) {
@@ -211,10 +209,7 @@ Meal MealsGeminiProVisionImpl::mealFromReplyBody(const QString &body) {
 }
 
 QCoro::Task<Meal> MealsGeminiProVisionImpl::getMealInfo(QString mealName) {
-  QNetworkRequest request(requestUrl());
-  // What a text body gets from most HTTP clients; the server reads the charset.
-  request.setRawHeader("Content-Type", "application/json; charset=utf-8");
-  const HttpReply reply = co_await sendHttpRequest(std::move(request), "POST", requestBody(mealName));
+  const HttpReply reply = co_await sendHttpRequest(newRequest(), "POST", requestBody(mealName));
   if (reply.status != 200)
     throw ServerException();
   co_return mealFromReplyBody(reply.text());

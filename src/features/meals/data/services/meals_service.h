@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QNetworkRequest>
 #include <QUrl>
 
 namespace pantrova {
@@ -28,10 +29,10 @@ class MealsGeminiProVisionImpl : public MealsSrevice {
 public:
   QCoro::Task<Meal> getMealInfo(QString mealName) override;
 
-  // The request as it goes on the wire: compact JSON in a fixed key order, and the address
-  // from the base-address, text-model and API-key settings.
+  // The request as it goes on the wire: compact JSON in a fixed key order, to the address
+  // from the base-address and text-model settings with the key in its header.
   static QByteArray requestBody(const QString &mealName);
-  static QUrl requestUrl();
+  static QNetworkRequest newRequest();
   // The meal in an answer text (the model's words, candidates[0].content.parts[0].text).
   static Meal mealFromAnswer(const QString &answer);
   // The meal in a whole reply body of status 200.
