@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -334,8 +335,12 @@ private Q_SLOTS:
     QVERIFY(scan->isFavorite());
   }
 
-  // A screen closed while its scan waits: the answer arrives to nobody, and nothing breaks.
+  // A screen closed while its scan waits, and the next scan's screen opened at once: the
+  // late answer reaches neither the closed holder nor the new one (which the allocator
+  // usually places where the old one was, so an answer written through a stale pointer
+  // lands in it), and nothing warns.
   void closedScreenGetsNoLateResult() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     auto scan = newScan();
     FakeHttpServer::Response slow = FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer("late"));
     slow.delayMs = 100;
@@ -343,7 +348,17 @@ private Q_SLOTS:
     scan->startFoodOverview(m_picture);
     QTRY_COMPARE(m_gemini.requestCount(), 1);
     scan.reset();
-    QTest::qWait(300);
+
+    auto next = newScan();
+    QSignalSpy holderChanges(next.get(), &FoodScan::changed);
+    QSignalSpy overviewChanges(next->overview(), &AsyncState::changed);
+    // The reply goes out, and has time to be read and handed on.
+    QTRY_COMPARE(m_gemini.inFlight(), 0);
+    QTest::qWait(200);
+    QCOMPARE(holderChanges.count(), 0);
+    QCOMPARE(overviewChanges.count(), 0);
+    QVERIFY(next->overview()->isIdle());
+    QCOMPARE(next->resultOverview(), QString());
   }
 
   void choiceOutOfRange() {
