@@ -227,17 +227,25 @@ private Q_SLOTS:
     QCOMPARE(m_box->length(), 1);
   }
 
-  // The record goes first; a copy removed by hand makes the removal fail, and the scan
-  // stays a favourite as far as it knows.
+  // A removal that fails (here the record was already taken out of the box behind the
+  // scan's back) leaves the scan a favourite as far as it knows, and its copy in place. A
+  // copy removed by hand is no failure: the removal goes through.
   void failedRemovalKeepsTheFavourite() {
     auto scan = newScan();
     await(scan->getFoodOverview(m_picture));
     await(scan->toggleFavorite());
-    QVERIFY(QFile::remove(imagesFolder() + QLatin1Char('/') + *scan->favoriteId() + QStringLiteral(".png")));
+    await(m_box->deleteKey(*scan->favoriteId()));
     Localization::instance().setLanguage(QStringLiteral("ar"));
-    QCOMPARE(failureOf(scan->toggleFavorite()),
-             QStringLiteral("غير قادر على حذف الملفات من مساحة تخزين الجهاز المحلي."));
+    QCOMPARE(failureOf(scan->toggleFavorite()), QStringLiteral("غير قادر على حفظ البيانات داخل الجهاز المحلي"));
     QVERIFY(scan->isFavorite());
+    QCOMPARE(copies().size(), 1);
+
+    auto other = newScan();
+    await(other->getFoodOverview(m_picture));
+    await(other->toggleFavorite());
+    QVERIFY(QFile::remove(imagesFolder() + QLatin1Char('/') + *other->favoriteId() + QStringLiteral(".png")));
+    QCOMPARE(failureOf(other->toggleFavorite()), QString());
+    QVERIFY(!other->isFavorite());
     QCOMPARE(m_box->length(), 0);
   }
 
