@@ -121,10 +121,22 @@ void Platform::share(const QString &text, const QString &filePath) {
   Q_EMIT shareRequested(text, filePath);
 }
 
+void Platform::rememberSavedReport(const QString &filePath) {
+  const QString saved = QFileInfo(filePath).canonicalFilePath();
+  if (!saved.isEmpty())
+    m_savedReports.insert(saved);
+}
+
+// The path comes from QML, which could be handed anything; the desktop would run whatever
+// program it has for that file. Only what this run wrote itself opens. The real path is
+// compared, and opened, so a report replaced by a link to something else opens nothing.
 bool Platform::openFile(const QString &filePath) {
-  if (!QFileInfo(filePath).isFile())
+  const QString path = QFileInfo(filePath).canonicalFilePath();
+  if (path.isEmpty() || !QFileInfo(path).isFile() || !m_savedReports.contains(path)) {
+    qWarning("Refused to open a file that is not a report saved in this run.");
     return false;
-  return handOffLocalPath(filePath);
+  }
+  return handOffLocalPath(path);
 }
 
 bool Platform::showInFileManager(const QString &filePath) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -42,10 +43,15 @@ public:
   Q_INVOKABLE void shareText(const QString &text);
   Q_INVOKABLE void shareFile(const QString &filePath, const QString &text = QString());
 
-  // The share sheet's actions.
+  // The share sheet's actions. openFile opens only a report this run saved (see
+  // rememberSavedReport); any other path is refused.
   Q_INVOKABLE bool openFile(const QString &filePath);
   Q_INVOKABLE bool showInFileManager(const QString &filePath);
   Q_INVOKABLE bool sendByEmail(const QString &text, const QString &filePath = QString());
+
+  // Called by the report writer for each report it saves: the file's real path becomes one
+  // that openFile will open. Not for QML, so no screen can widen what opens.
+  void rememberSavedReport(const QString &filePath);
 
   bool dryRun() const { return m_dryRun; }
   void setDryRun(bool dryRun);
@@ -68,6 +74,8 @@ private:
   bool m_dryRun = false;
   QString m_lastOpenedUrl;
   QStringList m_lastHandOffArguments;
+  // Real paths (links resolved) of the reports saved in this run.
+  QSet<QString> m_savedReports;
 };
 
 } // namespace pantrova

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -64,22 +65,33 @@ private Q_SLOTS:
     QCOMPARE(platform()->lastOpenedUrl(), opens ? QUrl(url.trimmed()).toString() : before);
   }
 
-  // Our own files open by path; an address given as a path opens nothing.
+  // Our own files open by path: a report this run saved, and nothing else, not even an
+  // existing file beside it; an address given as a path opens nothing.
   void localFiles() {
     const QString report = m_dir.filePath(QStringLiteral("food_report_1.pdf"));
-    QFile file(report);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString stranger = m_dir.filePath(QStringLiteral("food_report_2.pdf"));
+    for (const QString &path : {report, stranger}) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString before = platform()->lastOpenedUrl();
+    QTest::ignoreMessage(QtWarningMsg, "Refused to open a file that is not a report saved in this run.");
+    QVERIFY(!platform()->openFile(report));
+    QCOMPARE(platform()->lastOpenedUrl(), before);
+
+    platform()->rememberSavedReport(report);
     QVERIFY(platform()->openFile(report));
-    QCOMPARE(platform()->lastOpenedUrl(), QUrl::fromLocalFile(report).toString());
+    const QString opened = QUrl::fromLocalFile(QFileInfo(report).canonicalFilePath()).toString();
+    QCOMPARE(platform()->lastOpenedUrl(), opened);
     QVERIFY(platform()->showInFileManager(report));
     QCOMPARE(platform()->lastOpenedUrl(), QUrl::fromLocalFile(m_dir.path()).toString());
 
-    const QString before = platform()->lastOpenedUrl();
-    for (const QString &notAFile : {m_dir.filePath(QStringLiteral("missing.pdf")), m_dir.path(),
-                                     QStringLiteral("https://example.org/x.pdf"), QString()}) {
-      QVERIFY2(!platform()->openFile(notAFile), qPrintable(notAFile));
-      QCOMPARE(platform()->lastOpenedUrl(), before);
+    const QString shown = platform()->lastOpenedUrl();
+    for (const QString &notOurs : {stranger, m_dir.filePath(QStringLiteral("missing.pdf")), m_dir.path(),
+                                    QStringLiteral("https://example.org/x.pdf"), QString()}) {
+      QTest::ignoreMessage(QtWarningMsg, "Refused to open a file that is not a report saved in this run.");
+      QVERIFY2(!platform()->openFile(notOurs), qPrintable(notOurs));
+      QCOMPARE(platform()->lastOpenedUrl(), shown);
     }
     QVERIFY(!platform()->showInFileManager(QString()));
   }

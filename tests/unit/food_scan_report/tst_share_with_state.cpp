@@ -3,10 +3,13 @@
 
 #include "report_test_support.h"
 
+#include "core/platform/platform.h"
 #include "features/food_scanning/views/widgets/share_as_pdf/share_with_state.h"
 #include "l10n/localization.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,7 +55,10 @@ private Q_SLOTS:
     QVERIFY(samplePhoto(800, 600).save(m_photo));
   }
 
-  void init() { QVERIFY(Localization::instance().setLanguage(QStringLiteral("en"))); }
+  void init() {
+    QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
+    Platform::instance()->setDryRun(true);
+  }
 
   // The stages' icons, progress and messages, in the language current as each begins.
   void stagesInOrder_data() {
@@ -148,7 +154,79 @@ private Q_SLOTS:
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("NoSuchDesktop"))));
   }
 
+  // The id becomes part of the file name: only an id of 1 to 20 ASCII digits gets a report;
+  // any other fails with the dialog's message before anything is written anywhere.
+  void onlyDigitIdsNameAReport_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("climbs out") << "../x" << false;
+    QTest::newRow("a folder in it") << "12/3" << false;
+    QTest::newRow("a backslash") << "12\\3" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("an exponent") << "1e5" << false;
+    QTest::newRow("a sign") << "-12" << false;
+    QTest::newRow("white space") << " 12" << false;
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662\u0663") << false;
+    QTest::newRow("21 digits") << "123456789012345678901" << false;
+    QTest::newRow("20 digits") << "12345678901234567890" << true;
+  }
+  void onlyDigitIdsNameAReport() {
+    QFETCH(QString, id);
+    QFETCH(bool, accepted);
+    const QStringList before = everyFileUnder(m_dir.path());
+    ShareWithStateWork work;
+    const QList<ShareWithStateWork::Stage> stages = run(work, record(id, m_photo));
+    if (!accepted) {
+      QCOMPARE(stages, (QList<ShareWithStateWork::Stage>{ShareWithStateWork::Start, ShareWithStateWork::Error}));
+      QCOMPARE(work.message(), QStringLiteral("Error happened, Couldn't share the PDF!!!"));
+      QCOMPARE(everyFileUnder(m_dir.path()), before);
+      return;
+    }
+    QVERIFY(work.outcome()->isDone());
+    const QString saved = m_desktop + QStringLiteral("/food_report_") + id + QStringLiteral(".pdf");
+    QCOMPARE(work.outcome()->result().toString(), saved);
+    QVERIFY(QFileInfo(saved).isFile());
+    QVERIFY(QFile::remove(saved));
+  }
+
+  // The share sheet opens the report just saved, and nothing it was not handed by the
+  // report writer: another file in the same folder, or a report's name that now leads
+  // elsewhere.
+  void onlySavedReportsOpen() {
+    ShareWithStateWork work;
+    run(work, record(QStringLiteral("620"), m_photo));
+    QVERIFY(work.outcome()->isDone());
+    const QString saved = work.outcome()->result().toString();
+    Platform *platform = Platform::instance();
+    QVERIFY(platform->openFile(saved));
+    QCOMPARE(platform->lastOpenedUrl(), QUrl::fromLocalFile(QFileInfo(saved).canonicalFilePath()).toString());
+
+    const QString before = platform->lastOpenedUrl();
+    const QString stranger = m_desktop + QStringLiteral("/food_report_621.pdf");
+    QVERIFY(writeFile(stranger, "%PDF-1.4 not ours"));
+    QTest::ignoreMessage(QtWarningMsg, "Refused to open a file that is not a report saved in this run.");
+    QVERIFY(!platform->openFile(stranger));
+    QTest::ignoreMessage(QtWarningMsg, "Refused to open a file that is not a report saved in this run.");
+    QVERIFY(!platform->openFile(m_photo));
+    // The saved name replaced by a link to another file.
+    QVERIFY(QFile::remove(saved));
+    QVERIFY(QFile::link(m_photo, saved));
+    QTest::ignoreMessage(QtWarningMsg, "Refused to open a file that is not a report saved in this run.");
+    QVERIFY(!platform->openFile(saved));
+    QCOMPARE(platform->lastOpenedUrl(), before);
+    QFile::remove(saved);
+    QFile::remove(stranger);
+  }
+
 private:
+  static QStringList everyFileUnder(const QString &folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      files << it.next();
+    files.sort();
+    return files;
+  }
   static bool writeFile(const QString &path, const QByteArray &bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();

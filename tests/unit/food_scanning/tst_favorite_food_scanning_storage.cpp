@@ -86,11 +86,47 @@ private Q_SLOTS:
     QCOMPARE(m_box->length(), 1);
   }
 
-  void deletingAfterTheCopyWasRemovedByHand() {
-    await(m_viewModel.saveToFavoirte(picked(QStringLiteral("3"), QStringLiteral("meal.jpeg"))));
-    QVERIFY(QFile::remove(imagesFolder() + QStringLiteral("/3.jpeg")));
-    QVERIFY_THROWS_EXCEPTION(LocalStorageException, await(m_viewModel.deleteFavorite(QStringLiteral("3"))));
-    QVERIFY(!m_box->containsKey(QStringLiteral("3")));
+  // The stored path decides nothing on its own: the record always goes, but only a file
+  // that really lies among the copies is deleted with it.
+  void deleteRemovesOnlyOurOwnCopy_data() {
+    QTest::addColumn<QString>("named");  // the record's picture, relative to the scratch folder
+    QTest::addColumn<QString>("target"); // the file written there, if any
+    QTest::addColumn<bool>("link");      // whether `named` is a symbolic link to it
+    QTest::addColumn<bool>("removed");
+    const QString copies = QStringLiteral("AI_Pantrova/favorite_food_scanning_images/");
+    const QString secret = QStringLiteral("picked/secret.png");
+    QTest::newRow("our own copy") << copies + "41.png" << copies + "41.png" << false << true;
+    QTest::newRow("a file outside the folder") << secret << secret << false << false;
+    QTest::newRow("a link among the copies to a file outside") << copies + "42.png" << secret << true << false;
+    QTest::newRow("a path that climbs out with ..") << copies + "../../" + secret << secret << false << false;
+    const QString sibling = QStringLiteral("AI_Pantrova/favorite_food_scanning_images-evil/x.png");
+    QTest::newRow("a sibling folder with the same start") << sibling << sibling << false << false;
+    QTest::newRow("a copy already gone") << copies + "43.png" << QString() << false << false;
+  }
+
+  void deleteRemovesOnlyOurOwnCopy() {
+    QFETCH(QString, named);
+    QFETCH(QString, target);
+    QFETCH(bool, link);
+    QFETCH(bool, removed);
+    QVERIFY(QDir().mkpath(imagesFolder()));
+    const QString path = m_dir.filePath(named);
+    if (!target.isEmpty()) {
+      const QString targetPath = m_dir.filePath(target);
+      QVERIFY(QDir().mkpath(QFileInfo(targetPath).absolutePath()));
+      QVERIFY(writeAll(targetPath, "keep me"));
+      if (link)
+        QVERIFY(QFile::link(targetPath, path));
+    }
+    const FoodScanningResultModel record(QStringLiteral("40"), DateTimeMicros::fromMicrosecondsSinceEpoch(1714571112123456),
+                                         path, QStringLiteral("overview"), emptyQuestionsResults());
+    await(m_box->put(record.id(), QVariant::fromValue(record.toJson())));
+
+    await(m_viewModel.deleteFavorite(QStringLiteral("40")));
+
+    QVERIFY(!m_box->containsKey(QStringLiteral("40")));
+    if (!target.isEmpty())
+      QCOMPARE(QFileInfo::exists(m_dir.filePath(target)), !removed);
   }
 
   void deleteRemovesRecordAndCopy() {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -226,17 +227,25 @@ private Q_SLOTS:
     QCOMPARE(m_box->length(), 1);
   }
 
-  // The record goes first; a copy removed by hand makes the removal fail, and the scan
-  // stays a favourite as far as it knows.
+  // A removal that fails (here the record was already taken out of the box behind the
+  // scan's back) leaves the scan a favourite as far as it knows, and its copy in place. A
+  // copy removed by hand is no failure: the removal goes through.
   void failedRemovalKeepsTheFavourite() {
     auto scan = newScan();
     await(scan->getFoodOverview(m_picture));
     await(scan->toggleFavorite());
-    QVERIFY(QFile::remove(imagesFolder() + QLatin1Char('/') + *scan->favoriteId() + QStringLiteral(".png")));
+    await(m_box->deleteKey(*scan->favoriteId()));
     Localization::instance().setLanguage(QStringLiteral("ar"));
-    QCOMPARE(failureOf(scan->toggleFavorite()),
-             QStringLiteral("غير قادر على حذف الملفات من مساحة تخزين الجهاز المحلي."));
+    QCOMPARE(failureOf(scan->toggleFavorite()), QStringLiteral("غير قادر على حفظ البيانات داخل الجهاز المحلي"));
     QVERIFY(scan->isFavorite());
+    QCOMPARE(copies().size(), 1);
+
+    auto other = newScan();
+    await(other->getFoodOverview(m_picture));
+    await(other->toggleFavorite());
+    QVERIFY(QFile::remove(imagesFolder() + QLatin1Char('/') + *other->favoriteId() + QStringLiteral(".png")));
+    QCOMPARE(failureOf(other->toggleFavorite()), QString());
+    QVERIFY(!other->isFavorite());
     QCOMPARE(m_box->length(), 0);
   }
 
@@ -334,8 +343,12 @@ private Q_SLOTS:
     QVERIFY(scan->isFavorite());
   }
 
-  // A screen closed while its scan waits: the answer arrives to nobody, and nothing breaks.
+  // A screen closed while its scan waits, and the next scan's screen opened at once: the
+  // late answer reaches neither the closed holder nor the new one (which the allocator
+  // usually places where the old one was, so an answer written through a stale pointer
+  // lands in it), and nothing warns.
   void closedScreenGetsNoLateResult() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     auto scan = newScan();
     FakeHttpServer::Response slow = FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer("late"));
     slow.delayMs = 100;
@@ -343,7 +356,17 @@ private Q_SLOTS:
     scan->startFoodOverview(m_picture);
     QTRY_COMPARE(m_gemini.requestCount(), 1);
     scan.reset();
-    QTest::qWait(300);
+
+    auto next = newScan();
+    QSignalSpy holderChanges(next.get(), &FoodScan::changed);
+    QSignalSpy overviewChanges(next->overview(), &AsyncState::changed);
+    // The reply goes out, and has time to be read and handed on.
+    QTRY_COMPARE(m_gemini.inFlight(), 0);
+    QTest::qWait(200);
+    QCOMPARE(holderChanges.count(), 0);
+    QCOMPARE(overviewChanges.count(), 0);
+    QVERIFY(next->overview()->isIdle());
+    QCOMPARE(next->resultOverview(), QString());
   }
 
   void choiceOutOfRange() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
+#include "features/food_scanning/data/services/favorite_food_scanning_local_storage_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -11,10 +12,6 @@
 namespace pantrova {
 
 class FavoriteFoodScanningLocalDataService;
-class FavoriteFoodScanningLocalStorageService;
-
-// The folder, relative to the documents folder, that holds the favourite scans' pictures.
-inline constexpr char favoriteFoodScanningImagesFolder[] = "AI_Pantrova/favorite_food_scanning_images";
 
 // Favourite scans: a record in the box and a copy of its picture.
 class FavoriteFoodScanningViewmodel {
@@ -27,7 +24,8 @@ public:
   virtual QCoro::Task<void> saveToFavoirte(FoodScanningResultModel record) = 0;
   // For a record loaded from the box: stores it as it is, without touching any file.
   virtual QCoro::Task<void> updateFavoirte(FoodScanningResultModel record) = 0;
-  // Removes the record, then deletes its picture copy.
+  // Removes the record, then deletes its picture copy. The stored path is only trusted to
+  // name a copy: a record naming any other file loses no file.
   virtual QCoro::Task<void> deleteFavorite(QString id) = 0;
 };
 

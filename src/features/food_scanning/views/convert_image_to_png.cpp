@@ -1,5 +1,7 @@
 #include "features/food_scanning/views/convert_image_to_png.h"
 
+#include "core/error/error_exceptions_with_message.h"
+
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QDir>
@@ -29,7 +31,8 @@ bool isAcceptedExtension(const QString &path) {
 } // namespace
 
 std::optional<QString> writePictureAsPng(const QImage &image, const QString &folder, const QString &baseName) {
-  if (image.isNull() || !QDir().mkpath(folder))
+  // No folder is no licence to write beside the working directory.
+  if (image.isNull() || folder.isEmpty() || !QDir().mkpath(folder))
     return std::nullopt;
   const QString target = QDir(folder).filePath(baseName + QStringLiteral(".png"));
   // Written beside the target and renamed over it, so a half-written file is never scanned.
@@ -71,7 +74,11 @@ std::optional<QString> convertImageToPngNow(const QString &path, const QString &
 }
 
 QCoro::Task<std::optional<QString>> convertImageToPng(QString path) {
+  if (isAcceptedExtension(path))
+    co_return path;
   const QString folder = convertedPicturesFolder();
+  if (folder.isEmpty())
+    throw ErrorMessage(ErrorTexts::unexpected());
   // Named, not a temporary of the co_await expression, which g++ 12 may destroy twice.
   QFuture<std::optional<QString>> converting =
       QtConcurrent::run([path, folder] { return convertImageToPngNow(path, folder); });
@@ -84,7 +91,9 @@ QString convertedPicturesFolder() {
   const QMutexLocker lock(&mutex);
   if (!folder || !folder->isValid())
     folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/ai-pantrova-XXXXXX"));
-  return folder->isValid() ? folder->path() : QDir::tempPath();
+  // Never the shared temporary folder itself: names made from the picked file's would be
+  // predictable there, and anyone could put a file (or a link) in their place first.
+  return folder->isValid() ? folder->path() : QString();
 }
 
 } // namespace pantrova

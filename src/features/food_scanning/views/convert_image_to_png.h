@@ -19,15 +19,20 @@ namespace pantrova {
 // Blocking: call it off the interface thread.
 std::optional<QString> convertImageToPngNow(const QString &path, const QString &folder);
 
-// The same on a worker thread, into convertedPicturesFolder().
+// The same on a worker thread, into convertedPicturesFolder(). When that folder cannot be
+// made, a picture that needs converting fails with ErrorMessage "An unexpected error
+// happened." instead.
 QCoro::Task<std::optional<QString>> convertImageToPng(QString path);
 
-// Writes `image` as "<baseName>.png" into `folder`; nothing when it cannot. Blocking.
+// Writes `image` as "<baseName>.png" into `folder`; nothing when it cannot or `folder` is
+// empty. Blocking.
 std::optional<QString> writePictureAsPng(const QImage &image, const QString &folder, const QString &baseName);
 
 // The folder of converted and pasted pictures: private to this run of the app, made at its
 // first use and removed with everything in it when the app ends. A picture saved as a
-// favourite is copied out of it first, so nothing kept depends on it.
+// favourite is copied out of it first, so nothing kept depends on it. Empty when it cannot
+// be made (the shared temporary folder is never used in its place); the next call tries
+// again.
 QString convertedPicturesFolder();
 
 } // namespace pantrova

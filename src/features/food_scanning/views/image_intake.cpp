@@ -20,8 +20,18 @@ namespace pantrova {
 
 namespace {
 
-// Why a picture was refused never reaches the user: the page stays as it was.
-ErrorMessage quietly(const std::exception_ptr &) { return ErrorMessage(QString()); }
+// Why a picture was refused never reaches the user: the page stays as it was. Only the
+// app's own failure to take a good picture (its temporary folder cannot be made) is told,
+// as an ErrorMessage.
+ErrorMessage quietly(const std::exception_ptr &failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ErrorMessage &message) {
+    return message;
+  } catch (...) {
+    return ErrorMessage(QString());
+  }
+}
 
 QCoro::Task<QString> convertOrThrow(QString path) {
   QCoro::Task<std::optional<QString>> converting = pantrova::convertImageToPng(std::move(path));
@@ -33,6 +43,8 @@ QCoro::Task<QString> convertOrThrow(QString path) {
 
 QCoro::Task<QString> writePastedPicture(QImage image) {
   const QString folder = convertedPicturesFolder();
+  if (folder.isEmpty())
+    throw ErrorMessage(ErrorTexts::unexpected());
   const QString name =
       QStringLiteral("pasted-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
   QFuture<std::optional<QString>> writing =

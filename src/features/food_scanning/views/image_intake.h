@@ -15,7 +15,9 @@ namespace pantrova {
 // How a picture reaches the scan page: picked, dropped or pasted, it becomes the path of a
 // picture the vision request accepts (convertImageToPng), decoded and written off the
 // interface thread. Each operation fills an AsyncState the page owns: done with the path,
-// or failed when there is no usable picture (the page then does nothing).
+// or failed when there is no usable picture (with no text: the page then does nothing),
+// or failed with "An unexpected error happened." when the app's temporary folder cannot
+// be made for a picture that has to be written (the page shows it).
 class ImageIntake : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -41,7 +43,7 @@ public:
   Q_INVOKABLE QSize pictureSize(const QString &path) const;
   // The address of a local file, for an Image.
   Q_INVOKABLE QUrl fileUrl(const QString &path) const { return QUrl::fromLocalFile(path); }
-  // The folder converted and pasted pictures are written to.
+  // The folder converted and pasted pictures are written to; empty when it cannot be made.
   Q_INVOKABLE QString temporaryFolder() const;
 };
 

@@ -38,6 +38,23 @@ bool copyOver(const QString &sourcePath, const QString &targetPath) {
   return target.commit();
 }
 
+// Whether the real path of `path` lies inside the real path of `folder`. Both are resolved
+// first, so a link placed among the copies, or "..", cannot lead out; the folder is
+// compared with its separator, so a sibling folder whose name only starts the same way is
+// outside too.
+bool liesInside(const QString &path, const QString &folder) {
+  const QString file = QFileInfo(path).canonicalFilePath();
+  const QString root = QFileInfo(folder).canonicalFilePath();
+  if (file.isEmpty() || root.isEmpty())
+    return false;
+#ifdef Q_OS_WIN
+  constexpr Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive;
+#else
+  constexpr Qt::CaseSensitivity sensitivity = Qt::CaseSensitive;
+#endif
+  return file.startsWith(root + QLatin1Char('/'), sensitivity);
+}
+
 } // namespace
 
 QCoro::Task<QString> FavoriteFoodScanningLocalStorageImpl::save(QString sourcePath, QString relativePath) {
@@ -55,10 +72,24 @@ QCoro::Task<QString> FavoriteFoodScanningLocalStorageImpl::save(QString sourcePa
 }
 
 QCoro::Task<void> FavoriteFoodScanningLocalStorageImpl::delete_(QString path) {
-  const QFileInfo info(path);
-  if (!info.isFile() || !QFile::remove(path))
+  // A copy already deleted by hand leaves nothing to do.
+  if (!QFileInfo::exists(path))
+    co_return;
+  // The path comes from the box, which anyone who can write the data folder can edit: only
+  // our own copies are ever deleted, whatever it names. The path stays out of the log.
+  const QString documents = Config::dataDir();
+  const QString folder = documents + QLatin1Char('/') + QLatin1String(favoriteFoodScanningImagesFolder);
+  if (documents.isEmpty() || !liesInside(path, folder)) {
+    qWarning("A removed favourite scan named a picture outside the scan copies; the file was left alone.");
+    co_return;
+  }
+  const QString copy = QFileInfo(path).canonicalFilePath();
+  if (!QFileInfo(copy).isFile()) {
+    qWarning("A removed favourite scan named something other than a picture copy; it was left alone.");
+    co_return;
+  }
+  if (!QFile::remove(copy))
     throw LocalStorageException();
-  co_return;
 }
 
 } // namespace pantrova

@@ -10,7 +10,8 @@ import Pantrova.FoodScanScreens
 // photo; a photo dropped anywhere on the page, or pasted with Ctrl+V (a picture or a
 // copied file), goes the same way. The picture becomes one the vision model accepts, off
 // the interface thread, and the result screen slides in with it. A cancelled dialog or a
-// picture that cannot be read leaves the page as it was.
+// picture that cannot be read leaves the page as it was; a picture the app has nowhere to
+// convert shows "An unexpected error happened." in a snack bar.
 Rectangle {
     id: screen
     objectName: "foodScanScreen"
@@ -50,6 +51,12 @@ Rectangle {
     AsyncState {
         id: intake
         onSucceeded: path => Builders.goToScreenWithSlideTransition(screen, Routes.foodScanResult, String(path))
+        // A picture that is none fails without a word; a failure of the app's own (no
+        // temporary folder for the converted copy) says so.
+        onFailedWith: errorText => {
+            if (errorText !== "")
+                Builders.showCustomSnackBar(errorText, screen)
+        }
     }
 
     Shortcut {

@@ -1,6 +1,7 @@
 #include "features/food_scanning/views/widgets/share_as_pdf/share_with_state.h"
 
 #include "core/config/config.h"
+#include "core/platform/platform.h"
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
 #include "features/food_scanning/views/widgets/share_as_pdf/generate_food_scan_from_images.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <chrono>
 
 namespace pantrova {
@@ -44,6 +46,15 @@ FoodScanningResultModel recordFromQml(const QVariantMap &map) {
   return FoodScanningResultModel::fromJson(values);
 }
 
+// A scan id as the app makes them: ASCII digits only (no other script's digits, signs or
+// exponents), at most 20 of them. It becomes part of a file name, and the record comes
+// from QML unchecked, so nothing else may reach the path.
+bool isScanId(const QString &id) {
+  if (id.isEmpty() || id.size() > 20)
+    return false;
+  return std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
 // The sequence; it reaches the work only through `work`, which may be gone at any wait.
 QCoro::Task<QString> exportReport(QPointer<ShareWithStateWork> work, FoodScanningResultModel record, int delay,
                                   void (*enter)(ShareWithStateWork *, ShareWithStateWork::Stage)) {
@@ -65,6 +76,8 @@ QCoro::Task<QString> exportReport(QPointer<ShareWithStateWork> work, FoodScannin
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
     throw std::runtime_error("cannot write the report: " + file.errorString().toStdString());
+  // The share sheet may now open it; nothing else it is handed opens.
+  Platform::instance()->rememberSavedReport(path);
   co_return path;
 }
 
@@ -101,6 +114,9 @@ void ShareWithStateWork::start(const QVariantMap &map) {
   try {
     record = recordFromQml(map);
   } catch (const std::exception &) {
+    record.reset();
+  }
+  if (!record || !isScanId(record->id())) {
     m_outcome.setFailed(failure({}).message());
     return;
   }

@@ -43,7 +43,8 @@ public:
   void setStageDelay(int milliseconds);
 
   // Starts the sequence for a scan record in its map form (id, dateTime, imagePath,
-  // resultOverview, questionsResults). A record that cannot be read ends in the error stage.
+  // resultOverview, questionsResults). A record that cannot be read, or whose id is not 1
+  // to 20 ASCII digits, ends in the error stage and writes nothing.
   Q_INVOKABLE void start(const QVariantMap &record);
 
   // The folder reports are saved in (the desktop-folder setting).
