@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 
@@ -188,6 +189,45 @@ private Q_SLOTS:
     }();
     for (const QString &word : std::as_const(words))
       QVERIFY2(found.contains(word), qPrintable(word));
+  }
+
+  // The report is laid out and drawn on a worker, and looks there exactly as when it is
+  // made on this thread: every page drawn to a picture is the same, and so is its text.
+  void madeOnAWorkerAsOnThisThread() {
+    QuestionsResults results(4);
+    results[1] = QStringLiteral("## Facts\n\n| item | grams |\n|---|---|\n| rice | 120 |\n\n- **fibre** and `code`");
+    const QString overview = fixture(QStringLiteral("ar-overview-koshari.md"));
+    const QString worker = generate(QStringLiteral("worker.pdf"), overview, results);
+    QThread *const drawnOn = foodScanReportLastRenderThread();
+    QVERIFY(drawnOn);
+    QVERIFY(drawnOn != QThread::currentThread());
+
+    const QByteArray here = renderFoodScanReportPdf(loadFoodScanReportPhoto(m_photo),
+                                                    foodScanReportSections(results, overview), storeAddress);
+    QCOMPARE(foodScanReportLastRenderThread(), QThread::currentThread());
+    const QString local = m_dir.filePath(QStringLiteral("here.pdf"));
+    QFile file(local);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(here) == here.size());
+    file.close();
+
+    const int pages = pdfPages(worker);
+    QVERIFY(pages >= 4);
+    QCOMPARE(pdfPages(local), pages);
+    QCOMPARE(pdfText(local), pdfText(worker));
+    const auto draw = [&](const QString &path, const QString &prefix) {
+      return runTool(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), path, m_dir.filePath(prefix)})
+          .exitCode;
+    };
+    QCOMPARE(draw(worker, QStringLiteral("worker-page")), 0);
+    QCOMPARE(draw(local, QStringLiteral("here-page")), 0);
+    for (int page = 1; page <= pages; ++page) {
+      const QString suffix = QStringLiteral("-%1.png").arg(page);
+      const QImage a(m_dir.filePath(QStringLiteral("worker-page") + suffix));
+      const QImage b(m_dir.filePath(QStringLiteral("here-page") + suffix));
+      QVERIFY2(!a.isNull(), qPrintable(suffix));
+      QVERIFY2(a == b, qPrintable(QStringLiteral("page %1 differs").arg(page)));
+    }
   }
 
   // A photograph that no longer exists fails the whole report.

@@ -5,6 +5,7 @@
 #include "meals_test_support.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace pantrova;
 using namespace pantrova::testing;
@@ -123,6 +124,16 @@ private Q_SLOTS:
     const QString text = await(service.getImageLink(QStringLiteral("Anything"), 120));
     QVERIFY2(!text.startsWith(QLatin1String("https:")), qPrintable(text));
     QVERIFY(!text.isEmpty());
+  }
+
+  // The page is parsed on a worker; the request and its reply stay on this thread.
+  void parsesOnAWorker() {
+    m_english.setDefaultPage(page("wiki-en-chicken-curry.html"));
+    FoodImageWikipediaScrapingImpl service;
+    QVERIFY(await(service.getImageLink(QStringLiteral("Chicken Curry"), 120)).startsWith(QLatin1String("https://upload.")));
+    QThread *const parsedOn = FoodImageWikipediaScrapingImpl::lastParseThread();
+    QVERIFY(parsedOn);
+    QVERIFY(parsedOn != QThread::currentThread());
   }
 
   void scale_data() {

@@ -7,9 +7,13 @@
 
 #include <gumbo.h>
 
+#include <QCoroFuture>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -61,7 +65,18 @@ void collectThumbnails(const GumboNode *node, QList<const GumboNode *> &found) {
     collectThumbnails(static_cast<const GumboNode *>(children.data[i]), found);
 }
 
+std::atomic<QThread *> parseThread{nullptr};
+
+// What parsing a page on a worker hands back: the exception cannot cross the thread as it
+// is (QtConcurrent carries only its own kind), so its text comes back instead.
+struct ParsedPage {
+  std::optional<QString> link;
+  QString error;
+};
+
 } // namespace
+
+QThread *FoodImageWikipediaScrapingImpl::lastParseThread() { return parseThread.load(); }
 
 QUrl FoodImageWikipediaScrapingImpl::searchUrl(const QString &name) {
   const bool arabic = firstCharIsArabic(name);
@@ -117,7 +132,21 @@ QCoro::Task<QString> FoodImageWikipediaScrapingImpl::getImageLink(QString name, 
     const HttpReply reply = co_await sendHttpRequest(std::move(request), "GET");
     if (reply.status != 200)
       throw ServerException();
-    const std::optional<QString> link = firstThumbnailSource(reply.text().toUtf8());
+    // A result page is a few hundred kilobytes of HTML; parsing it on the interface thread
+    // stalled it for a frame or more per picture, eleven times over for a recipe.
+    // Named, not a temporary of the co_await expression, which g++ 12 may destroy twice.
+    QFuture<ParsedPage> parsing = QtConcurrent::run([reply]() -> ParsedPage {
+      parseThread.store(QThread::currentThread());
+      try {
+        return {firstThumbnailSource(reply.text().toUtf8()), {}};
+      } catch (const std::exception &error) {
+        return {std::nullopt, QString::fromUtf8(error.what())};
+      }
+    });
+    const ParsedPage parsed = co_await parsing;
+    if (!parsed.error.isEmpty())
+      throw std::runtime_error(parsed.error.toStdString());
+    const std::optional<QString> &link = parsed.link;
     co_return QStringLiteral("https:") + _scaleWikipediaImage(link, size).value_or(QStringLiteral("null"));
   } catch (const std::exception &error) {
     // A lookup never fails: the error's text stands where the address would, and the

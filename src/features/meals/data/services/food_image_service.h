@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QThread;
+
 namespace pantrova {
 
 // Finds a picture for a meal or an ingredient by its (normally English) name.
@@ -19,7 +21,8 @@ public:
   virtual QCoro::Task<QString> getImageLink(QString name, int size) = 0;
 };
 
-// Reads Wikipedia's full-text search result page and takes the first result thumbnail.
+// Reads Wikipedia's full-text search result page and takes the first result thumbnail. The
+// request and its reply stay on the caller's thread; the page is parsed on a worker.
 class FoodImageWikipediaScrapingImpl : public FoodImageService {
 public:
   QCoro::Task<QString> getImageLink(QString name, int size) override;
@@ -33,6 +36,9 @@ public:
   // element, in document order; none when no thumbnail has one. Throws std::runtime_error
   // when a thumbnail element lacks a child element on that path.
   static std::optional<QString> firstThumbnailSource(const QByteArray &html);
+  // The thread the last result page was parsed on: a worker's, never the caller's (tests
+  // check it).
+  static QThread *lastParseThread();
   // Rewrites the first "/<digits>px" of `link` to "/<size>px".
   static std::optional<QString> _scaleWikipediaImage(const std::optional<QString> &link, int size);
 };

@@ -28,9 +28,11 @@
 #include <QTextFragment>
 #include <QTextLayout>
 #include <QTextObjectInterface>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -57,11 +59,32 @@ constexpr qreal photoDotsPerInch = 144;
 constexpr QRgb storeLinkBlue = 0xFF2196F3;
 
 // Text is laid out in the units fonts are measured in when no device is given (logical
-// pixels), then scaled onto the PDF page; so a point is a point on paper.
-qreal unitsPerInch() {
+// pixels), then scaled onto the PDF page; so a point is a point on paper. The screen says
+// how many make an inch, and it belongs to the GUI thread: a report made on a worker is
+// handed the figure read by the thread that asked for it.
+qreal screenUnitsPerInch() {
   if (const QScreen *screen = QGuiApplication::primaryScreen())
     return screen->logicalDotsPerInchY();
   return 96;
+}
+
+thread_local qreal reportUnitsPerInch = 0;
+
+// Sets the units for the report made on this thread while it lives.
+class UnitsPerInchScope {
+public:
+  explicit UnitsPerInchScope(qreal units) : m_previous(reportUnitsPerInch) { reportUnitsPerInch = units; }
+  ~UnitsPerInchScope() { reportUnitsPerInch = m_previous; }
+  UnitsPerInchScope(const UnitsPerInchScope &) = delete;
+  UnitsPerInchScope &operator=(const UnitsPerInchScope &) = delete;
+
+private:
+  qreal m_previous;
+};
+
+qreal unitsPerInch() {
+  Q_ASSERT(reportUnitsPerInch > 0);
+  return reportUnitsPerInch;
 }
 
 qreal points(qreal pt) { return pt * unitsPerInch() / 72; }
@@ -525,23 +548,38 @@ QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, cons
   return containsArabic(sections) ? pdfWithOrdinaryArabicLetters(bytes) : bytes;
 }
 
+std::atomic<QThread *> renderThread{nullptr};
+
 } // namespace
+
+QThread *foodScanReportLastRenderThread() { return renderThread.load(); }
 
 QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanReportSection> &sections,
                                    const QString &storeUrl) {
+  renderThread.store(QThread::currentThread());
+  const UnitsPerInchScope scope(screenUnitsPerInch());
   return drawReport(photo, layOutSections(sections), storeUrl);
 }
 
 QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(QString imagePath,
                                                                                 QuestionsResults results,
                                                                                 QString overview) {
-  // The titles are taken now, in the language the user sees when asking for the report.
+  // The titles are taken now, in the language the user sees when asking for the report;
+  // the settings and the screen are read here too, on the thread they belong to.
   const QList<FoodScanReportSection> sections = foodScanReportSections(results, overview);
+  const QString storeUrl = Config::storeUrl();
+  const qreal units = screenUnitsPerInch();
+  // An exception cannot cross from a worker as it is (QtConcurrent carries only its own
+  // kind), so its text comes back instead.
   struct Loaded {
     QImage image;
     QString error;
   };
-  // The future is named: g++ 12 destroys a lambda's captures twice when the lambda is a
+  struct Made {
+    QByteArray pdf;
+    QString error;
+  };
+  // The futures are named: g++ 12 destroys a lambda's captures twice when the lambda is a
   // temporary inside the co_await expression.
   QFuture<Loaded> loading = QtConcurrent::run([imagePath]() -> Loaded {
     try {
@@ -550,12 +588,22 @@ QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(
       return {{}, QString::fromStdString(error.what())};
     }
   });
-  // The text is laid out while the photograph is read.
-  const LaidOutSections laidOut = layOutSections(sections);
-  const Loaded loaded = co_await std::move(loading);
-  if (!loaded.error.isEmpty())
-    throw FoodScanReportError(loaded.error.toStdString());
-  co_return drawReport(loaded.image, laidOut, Config::storeUrl());
+  // Laying out and drawing take a frame or many: they run on one worker, which makes,
+  // uses and deletes the documents and the writer, while another reads the photograph.
+  // The interface thread only waits.
+  QFuture<Made> making = QtConcurrent::run([loading, sections, storeUrl, units]() -> Made {
+    renderThread.store(QThread::currentThread());
+    const UnitsPerInchScope scope(units);
+    const LaidOutSections laidOut = layOutSections(sections);
+    const Loaded photo = loading.result();
+    if (!photo.error.isEmpty())
+      return {{}, photo.error};
+    return {drawReport(photo.image, laidOut, storeUrl), {}};
+  });
+  const Made made = co_await making;
+  if (!made.error.isEmpty())
+    throw FoodScanReportError(made.error.toStdString());
+  co_return made.pdf;
 }
 
 } // namespace pantrova

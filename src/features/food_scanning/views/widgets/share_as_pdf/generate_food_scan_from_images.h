@@ -5,8 +5,10 @@
 // answers are laid out as real text, so the report can be searched and copied from; a
 // section longer than a page goes on over the next pages instead of being cut off.
 //
-// Needs a QGuiApplication (fonts, text layout). The caller's thread lays out the text;
-// decoding and scaling the photograph runs on a worker thread.
+// Needs a QGuiApplication (fonts, text layout). The whole report is made on worker threads
+// (one lays the text out and draws the pages while another decodes the photograph), so the
+// interface thread never waits for it; nothing there touches a QPixmap or an object of the
+// interface thread.
 
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
 
@@ -17,6 +19,8 @@
 #include <QString>
 
 #include <stdexcept>
+
+class QThread;
 
 namespace pantrova {
 
@@ -42,13 +46,16 @@ QList<FoodScanReportSection> foodScanReportSections(const QuestionsResults &resu
 // pixels than the report prints it with. Safe on any thread. Throws FoodScanReportError.
 QImage loadFoodScanReportPhoto(const QString &imagePath);
 
-// The report's bytes, from a photograph prepared by loadFoodScanReportPhoto. `storeUrl` is
-// the target of the first page's link. GUI thread.
+// The report's bytes, from a photograph prepared by loadFoodScanReportPhoto, made on the
+// calling thread (which blocks). `storeUrl` is the target of the first page's link.
 QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanReportSection> &sections,
                                    const QString &storeUrl);
 
-// The whole report of a scan, with the store address from the settings. Fails with
-// FoodScanReportError.
+// The thread the last report was laid out and drawn on (tests check it is a worker's).
+QThread *foodScanReportLastRenderThread();
+
+// The whole report of a scan, with the store address from the settings, made off the
+// calling thread. Fails with FoodScanReportError.
 QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(QString imagePath,
                                                                                 QuestionsResults results,
                                                                                 QString overview);

@@ -6,10 +6,12 @@
 #include "features/food_scanning/views/widgets/share_as_pdf/generate_food_scan_from_images.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QPointer>
 #include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <chrono>
@@ -71,11 +73,18 @@ QCoro::Task<QString> exportReport(QPointer<ShareWithStateWork> work, FoodScannin
   enter(work, ShareWithStateWork::Saving);
   co_await QCoro::sleepFor(std::chrono::milliseconds(delay));
   // Written whole beside the target and then renamed over it: an older report of the
-  // same scan is replaced, and a failed write leaves it (and the folder) as it was.
+  // same scan is replaced, and a failed write leaves it (and the folder) as it was. On a
+  // worker, as the report was made: the commit waits for the disk.
   const QString path = ShareWithStateWork::reportPath(record.id());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-    throw std::runtime_error("cannot write the report: " + file.errorString().toStdString());
+  QFuture<QString> writing = QtConcurrent::run([path, pdf]() -> QString {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+      return file.errorString().isEmpty() ? QStringLiteral("unknown error") : file.errorString();
+    return QString();
+  });
+  const QString failure = co_await writing;
+  if (!failure.isEmpty())
+    throw std::runtime_error("cannot write the report: " + failure.toStdString());
   // The share sheet may now open it; nothing else it is handed opens.
   Platform::instance()->rememberSavedReport(path);
   co_return path;
