@@ -84,8 +84,18 @@ public:
     m_gemini.setReply(reply);
   }
 
-  // Forgets the requests and goes back to the Koshari recipe with pictures for all.
+  // The key as the environment gives it; empty: none anywhere (the keyring is off).
+  Q_INVOKABLE void setApiKey(const QString &key) {
+    if (key.isEmpty())
+      qunsetenv("PANTROVA_GEMINI_API_KEY");
+    else
+      qputenv("PANTROVA_GEMINI_API_KEY", key.toUtf8());
+  }
+
+  // Forgets the requests and goes back to the Koshari recipe with pictures for all, and
+  // the tests' own key.
   Q_INVOKABLE void reset() {
+    setApiKey(QStringLiteral("test-key"));
     m_gemini.clear();
     m_english.clear();
     m_arabic.clear();

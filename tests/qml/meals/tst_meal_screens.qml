@@ -430,6 +430,47 @@ TestCase {
         tryVerify(() => screen.field.activeFocus, 2000, "focused again after 400 ms")
     }
 
+    // Without a key nothing is sent and the page offers the way to the key. That search was
+    // never asked, so once a key is set, Enter on the same name sends it.
+    function test_searchWithoutAKey() {
+        Fakes.setApiKey("")
+        const app = openApp(1001)
+        let screen = openSearch(app)
+        submit(screen, "Koshari")
+        const result = findItem(screen, "mealSearchResult")
+        tryVerify(() => result.outcome.failed, 5000)
+        const notice = findItem(result, "searchMissingApiKey")
+        verify(notice.visible)
+        verify(!findItem(result, "searchError").visible)
+        compare(findItem(notice, "missingApiKeyText").text, "Add your Gemini API key in General Settings to use the AI.")
+        compare(Fakes.dishesAsked(), [])
+
+        // The button opens the AI card with the keyboard in the key field.
+        mouseClick(findItem(notice, "openAiSettingsButton"))
+        tryCompare(Navigator, "currentRoute", "/General-Settings_Screen")
+        tryCompare(app.stack, "busy", false)
+        const settings = topScreen(app)
+        tryVerify(() => settings.aiCard.keyField.activeFocus)
+        const top = settings.aiCard.keyField.mapToItem(settings.list, 0, 0).y
+        verify(top >= 0 && top < settings.list.height, "the key field is in view")
+
+        Fakes.setApiKey("test-key")
+        Navigator.pop()
+        tryCompare(Navigator, "depth", 1)
+        tryCompare(app.stack, "busy", false)
+        compare(app.homePage.pageAt(1), screen)
+        compare(screen.field.text, "Koshari")
+        mouseClick(screen.field)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => result.outcome.done, 5000)
+        compare(Fakes.dishesAsked(), ["Koshari"])
+        verify(!notice.visible)
+        // Asked now: the same name again sends nothing.
+        keyClick(Qt.Key_Return)
+        wait(100)
+        compare(Fakes.dishesAsked(), ["Koshari"])
+    }
+
     // Esc goes back from a pushed screen; a click outside the field takes its focus.
     function test_keyboardHabits() {
         const app = openApp(1001)
