@@ -232,6 +232,62 @@ TestCase {
         tryVerify(() => without.failed)
     }
 
+    function mealWithPicture(id, address, ingredientAddress) {
+        return { id: id, language: "en", name: "Pictured", imageUrl: address,
+                 ingredients: [{ name: "Rice", imageUrl: ingredientAddress || address, quantity: "1 cup" }],
+                 instructions: ["Cook."], durationInMinutes: 10, complexity: "Simple", affordability: "Affordable" }
+    }
+
+    // Whatever way a picture fails, the header shows the placeholder, never an empty space.
+    function test_placeholderForEveryFailure_data() {
+        return [
+            { tag: "TLS to a server that speaks none", scheme: "https", name: "dish.png" },
+            { tag: "connection closed unanswered", scheme: "http", name: "closed.png", fails: true },
+            { tag: "a page, not a picture", scheme: "http", name: "not-a-picture.png", fails: true }
+        ]
+    }
+
+    function test_placeholderForEveryFailure(data) {
+        const app = openApp(1001)
+        const screen = push(app, "/meal-detail", mealWithPicture("p-" + data.name, Fakes.pictureAddress(data.scheme, data.name)))
+        const header = findItem(screen, "mealDetailPicture")
+        if (data.fails)
+            tryVerify(() => header.failed, 5000)
+        else
+            wait(500)
+        verify(!header.ready)
+        verify(findItem(header, "placeholder").visible)
+        waitForRendering(screen)
+        // The icon is drawn: the header is not one flat colour.
+        const shot = grabImage(header)
+        let differs = false
+        const corner = shot.pixel(2, 2)
+        for (let x = 0; x < header.width && !differs; x += 2)
+            differs = !Qt.colorEqual(shot.pixel(x, header.height / 2), corner)
+        verify(differs, "the placeholder icon shows")
+    }
+
+    // A picture the app loaded once shows again with its server gone, though the server
+    // sent no cache headers.
+    function test_keptPictureShowsWithItsServerGone() {
+        const app = openApp(1001)
+        const address = Fakes.pictureAddress("http", "kept.png")
+        let screen = push(app, "/meal-detail", mealWithPicture("kept-1", address, "qrc:/artwork/ingredient-tomato.png"))
+        tryVerify(() => findItem(screen, "mealDetailPicture").ready, 5000)
+        compare(Fakes.pictureRequests(), 1)
+        Navigator.pop()
+        tryCompare(Navigator, "depth", 1)
+
+        Fakes.setPicturesGone(true)
+        // As an ingredient the picture is decoded at another size, so it is read again
+        // through the network access, not taken from the decoded pictures in memory.
+        screen = push(app, "/meal-detail", mealWithPicture("kept-2", "qrc:/artwork/ingredient-tomato.png", address))
+        const ingredient = findItem(findItem(screen, "ingredientsList").itemAtIndex(0), "ingredientPicture")
+        tryVerify(() => ingredient.ready || ingredient.failed, 5000)
+        verify(ingredient.ready, "shown from the disk")
+        compare(Fakes.pictureRequests(), 1)
+    }
+
     // Every built-in picture ships with the app.
     function test_builtInPicturesLoad() {
         const app = openApp(1001)
