@@ -396,6 +396,29 @@ TestCase {
         compare(grid.itemAtIndex(0).children[0].meal.id, "m1")
     }
 
+    // The texts of the heart's tooltip the window shows now.
+    function shownHeartTips(app) {
+        return findAll(app.contentItem.parent, item => item.visible && item.opacity > 0
+                       && (item.text === "Save to favorites" || item.text === "Remove from favorites"))
+               .map(item => item.text)
+    }
+
+    // Under the pointer, the meal page's heart says at once what a press would do now.
+    function test_heartToolTipFollowsAtOnce() {
+        const app = openApp(1001)
+        const screen = push(app, "/meal-detail", "m1")
+        const heart = findItem(screen, "favoriteButton")
+        mouseMove(heart)
+        tryCompare(heart.toolTip, "visible", true)
+        tryVerify(() => shownHeartTips(app).length === 1, 3000)
+        compare(shownHeartTips(app), ["Save to favorites"])
+        mouseClick(heart)
+        tryVerify(() => FavoriteMeals.isMealFavorite("m1"))
+        tryVerify(() => shownHeartTips(app).length === 1 && shownHeartTips(app)[0] === "Remove from favorites", 2000,
+                  "the tooltip shows " + shownHeartTips(app))
+        compare(heart.Accessible.name, "Remove from favorites")
+    }
+
     // ---- search ---------------------------------------------------------------------------
 
     function openSearch(app) {

@@ -97,15 +97,31 @@ Item {
         AiSettings.setApiKey(keyField.text, saveOutcome)
     }
 
+    // "Enter a key first." is about a key that is no longer missing once one is set: the
+    // check's answer goes until the next Check.
+    function _forgetMissingKey() {
+        if (checkOutcome.done && checkOutcome.result && checkOutcome.result.key === "missing"
+                && AppConfig.hasGeminiApiKey)
+            checkOutcome.reset()
+    }
+
     Connections {
         target: AiSettings
-        function onChanged() { keyField.reload() }
+        function onChanged() {
+            keyField.reload()
+            root._forgetMissingKey()
+        }
+    }
+    Connections {
+        target: AppConfig
+        function onApiKeyChanged() { root._forgetMissingKey() }
     }
     Connections {
         target: saveOutcome
         function onSucceeded() {
             keyField.edited = false
             keyField.reload()
+            root._forgetMissingKey()
         }
     }
 

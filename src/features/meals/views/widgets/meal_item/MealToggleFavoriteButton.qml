@@ -24,9 +24,17 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: toolTipText
-    ToolTip.visible: hovered || visualFocus
-    ToolTip.delay: 600
-    ToolTip.text: toolTipText
+    // A tooltip of its own, not the window's shared one: that one keeps the text it opened
+    // with, and the heart's changes under the pointer the moment it is pressed.
+    readonly property alias toolTip: tip
+    ToolTip {
+        id: tip
+        objectName: "favoriteToolTip"
+        parent: button
+        text: button.toolTipText
+        visible: button.hovered || button.visualFocus
+        delay: 600
+    }
 
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
