@@ -409,7 +409,6 @@ TestCase {
         const screen = push(app, "/meal-detail", "m1")
         const heart = findItem(screen, "favoriteButton")
         mouseMove(heart)
-        tryCompare(heart.toolTip, "visible", true)
         tryVerify(() => shownHeartTips(app).length === 1, 3000)
         compare(shownHeartTips(app), ["Save to favorites"])
         mouseClick(heart)
