@@ -55,6 +55,8 @@ TestCase {
         // The switches show what filters.
         keyClick(Qt.Key_Escape)
         tryCompare(Navigator, "depth", 1)
+        tryCompare(app.stack, "busy", false)
+        tryCompare(app.homePage, "opacity", 1)
         mouseClick(findItem(findItem(app.contentItem, "permanentDrawer"), "drawerItem_mealsSettings_row"))
         tryVerify(() => app.stack.currentItem && app.stack.currentItem.objectName === "mealsSettingsScreen")
         tryCompare(app.stack, "busy", false)

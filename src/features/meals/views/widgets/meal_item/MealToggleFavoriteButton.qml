@@ -25,15 +25,19 @@ AbstractButton {
     Accessible.role: Accessible.Button
     Accessible.name: toolTipText
     // A tooltip of its own, not the window's shared one: that one keeps the text it opened
-    // with, and the heart's changes under the pointer the moment it is pressed.
-    readonly property alias toolTip: tip
-    ToolTip {
-        id: tip
-        objectName: "favoriteToolTip"
-        parent: button
-        text: button.toolTipText
-        visible: button.hovered || button.visualFocus
-        delay: 600
+    // with, and the heart's changes under the pointer the moment it is pressed. Made only
+    // while the heart is pointed at or focused, so a grid of cards does not pay for one each.
+    readonly property var toolTip: tipLoader.item
+    Loader {
+        id: tipLoader
+        active: button.hovered || button.visualFocus
+        sourceComponent: ToolTip {
+            objectName: "favoriteToolTip"
+            parent: button
+            text: button.toolTipText
+            visible: tipLoader.active
+            delay: 600
+        }
     }
 
     Keys.onReturnPressed: clicked()
