@@ -82,5 +82,12 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: if (imagePath !== "") foodScan.startFoodOverview(imagePath)
+    Component.onCompleted: {
+        if (imagePath === "")
+            return
+        foodScan.startFoodOverview(imagePath)
+        // Without a key it may fail at once, before the Connections above listen.
+        if (foodScan.overview.failed)
+            _keyWasMissing = !AppConfig.hasGeminiApiKey
+    }
 }

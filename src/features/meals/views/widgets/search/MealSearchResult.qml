@@ -34,6 +34,13 @@ Item {
         _searched = mealName
         sentNothing = false
         SearchMeals.searchMeal(mealName, outcome)
+        // Without a key it fails at once, maybe before the Connections below listen.
+        if (outcome.failed)
+            _noteFailure()
+    }
+    // Decided when the failure arrives: a key set afterwards does not change what happened.
+    function _noteFailure() {
+        sentNothing = !AppConfig.hasGeminiApiKey
     }
     // The name again, as the person asks for it again.
     function searchAgain() {
@@ -42,10 +49,9 @@ Item {
     onMealNameChanged: _search()
     Component.onCompleted: _search()
 
-    // Decided when the failure arrives: a key set afterwards does not change what happened.
     Connections {
         target: outcome
-        function onFailedWith() { result.sentNothing = !AppConfig.hasGeminiApiKey }
+        function onFailedWith() { result._noteFailure() }
     }
 
     BusyIndicator {
