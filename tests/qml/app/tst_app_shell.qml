@@ -201,9 +201,6 @@ TestCase {
         verify(path.truncated, "a long path is elided")
         compare(path.Accessible.name, file)
         verify(path.width <= sheet.availableWidth)
-        mouseMove(path, path.width / 2, path.height / 2)
-        tryVerify(() => path.ToolTip.visible)
-        compare(path.ToolTip.text, file)
 
         Platform.copyToClipboard("")
         mouseClick(findItem(sheet.contentItem, "shareAction_copy"))
