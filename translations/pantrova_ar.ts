@@ -720,6 +720,14 @@ Download from the Play Store
             <source>Send by e-mail</source>
             <translation>إرسال بالبريد الإلكتروني</translation>
         </message>
+        <message>
+            <source>Saved in</source>
+            <translation>تم الحفظ في</translation>
+        </message>
+        <message>
+            <source>Copied</source>
+            <translation>تم النسخ</translation>
+        </message>
     </context>
     <context>
         <name>ShareWithState</name>

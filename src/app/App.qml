@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Pantrova.Core
+import Pantrova.Builders
 import Pantrova.Home
 import Pantrova.App
 import Pantrova.MealScreens
@@ -201,6 +202,10 @@ ApplicationWindow {
             shareSheetLoader.active = true
             shareSheetLoader.item.offer(text, filePath)
         }
+    }
+    Connections {
+        target: shareSheetLoader.item
+        function onCopied(confirmation) { Builders.showCustomSnackBar(confirmation, window.contentItem) }
     }
 
     onWidthChanged: Navigator.reportWindow(width, height)

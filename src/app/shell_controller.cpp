@@ -36,6 +36,9 @@ void Shell::start(QQmlEngine *engine) {
     qApp->installEventFilter(this);
   }
   apply(false);
+  // The boxes are open by now: flags stored in an earlier run filter from the first list on,
+  // as the switches that show them on promise.
+  _setFilters();
 }
 
 QList<Meal> Shell::filterMeals(const QList<Meal> &meals, const DietFlags &flags) {

@@ -32,7 +32,8 @@ public:
 
   QString title() const { return QStringLiteral("AI Pantrova"); }
 
-  // Subscribes to the settings and applies them once, without animation.
+  // Subscribes to the settings and applies them once, without animation, and filters the
+  // meals by the stored diet flags.
   void start(QQmlEngine *engine);
 
   // Whether the desktop is in dark mode (PANTROVA_SYSTEM_THEME=dark|light decides in tests).
@@ -50,7 +51,8 @@ public:
   // independent: vegan does not imply vegetarian, nor the other way round.
   static QList<Meal> filterMeals(const QList<Meal> &meals, const DietFlags &flags);
 
-  // Starts as the whole built-in list; changes only through _setFilters().
+  // The meals that pass the flags stored when start() ran; afterwards changes only through
+  // _setFilters().
   const QList<Meal> &availableMeals() const { return m_availableMeals; }
   QVariantList availableMealsForQml() const;
   // Recomputes availableMeals from the whole built-in list and the stored flags, read once.

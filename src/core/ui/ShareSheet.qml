@@ -12,6 +12,9 @@ Popup {
     property string filePath
     readonly property bool hasFile: filePath.length > 0
 
+    // After "Copy": the shell confirms it in its snack bar (the sheet closes at once).
+    signal copied(string confirmation)
+
     function offer(text, filePath) {
         sheet.text = text
         sheet.filePath = filePath
@@ -61,6 +64,37 @@ Popup {
             horizontalAlignment: Text.AlignLeft
         }
 
+        // Where the file was saved. A long path keeps its start and its file name; the
+        // whole of it shows on hover, is what a screen reader reads, and is what "Copy
+        // file location" copies.
+        Label {
+            objectName: "shareSavedIn"
+            visible: sheet.hasFile
+            text: qsTr("Saved in")
+            font: Theme.labelLarge.font
+            color: Theme.onSurfaceVariant
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+        }
+        Label {
+            id: path
+            objectName: "shareFilePath"
+            visible: sheet.hasFile
+            text: sheet.filePath
+            // At the start edge; the path itself reads left to right in either language.
+            horizontalAlignment: Text.AlignLeft
+            elide: Text.ElideMiddle
+            font: Theme.bodyMedium.font
+            color: Theme.onSurface
+            Layout.fillWidth: true
+            Layout.bottomMargin: 4
+            Accessible.role: Accessible.StaticText
+            Accessible.name: sheet.filePath
+            HoverHandler { id: pathHover }
+            ToolTip.visible: pathHover.hovered && path.truncated
+            ToolTip.text: sheet.filePath
+        }
+
         Repeater {
             model: [
                 { key: "copy", icon: "content_copy", label: sheet.hasFile ? qsTr("Copy file location") : qsTr("Copy text"), shown: true },
@@ -86,7 +120,10 @@ Popup {
                 }
                 onClicked: {
                     switch (modelData.key) {
-                    case "copy": Platform.copyToClipboard(sheet.hasFile ? sheet.filePath : sheet.text); break
+                    case "copy":
+                        Platform.copyToClipboard(sheet.hasFile ? sheet.filePath : sheet.text)
+                        sheet.copied(qsTr("Copied"))
+                        break
                     case "open": Platform.openFile(sheet.filePath); break
                     case "folder": Platform.showInFileManager(sheet.filePath); break
                     case "email": Platform.sendByEmail(sheet.text, sheet.filePath); break

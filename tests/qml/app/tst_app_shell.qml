@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Pantrova.Core
+import Pantrova.Builders
 import Pantrova.Home
 import Pantrova.App
 
@@ -174,6 +175,50 @@ TestCase {
         }, 3000, "the card is drawn under the sheet")
         sheet.close()
         tryCompare(sheet, "visible", false)
+    }
+
+    // A shared file: the sheet says where it was saved, the middle of a long path elided
+    // (the whole of it on hover and for screen readers); "Copy file location" copies it and
+    // the snack bar confirms.
+    function test_shareSheetSaysWhereAndConfirmsTheCopy_data() {
+        return [
+            { tag: "English", arabic: false, savedIn: "Saved in", copied: "Copied" },
+            { tag: "Arabic", arabic: true, savedIn: "تم الحفظ في", copied: "تم النسخ" }
+        ]
+    }
+
+    function test_shareSheetSaysWhereAndConfirmsTheCopy(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        const app = openApp(1001)
+        const file = "/home/someone/Desktop/" + "a-rather-long-folder-name/".repeat(5) + "food_report_42.pdf"
+        Platform.shareFile(file, "A report")
+        const sheet = app.shareSheet
+        tryCompare(sheet, "opened", true)
+        compare(findItem(sheet.contentItem, "shareSavedIn").text, data.savedIn)
+        const path = findItem(sheet.contentItem, "shareFilePath")
+        verify(path.visible)
+        compare(path.text, file)
+        verify(path.truncated, "a long path is elided")
+        compare(path.Accessible.name, file)
+        verify(path.width <= sheet.availableWidth)
+
+        Platform.copyToClipboard("")
+        mouseClick(findItem(sheet.contentItem, "shareAction_copy"))
+        compare(Platform.clipboardText(), file)
+        tryCompare(sheet, "visible", false)
+        tryVerify(() => Builders.snackBarOf(app.contentItem) !== null)
+        compare(Builders.snackBarOf(app.contentItem).text, data.copied)
+
+        // The share text alone: no path, and its copy is confirmed the same way.
+        Builders.snackBarOf(app.contentItem).dismissNow()
+        Platform.shareText("Some text")
+        tryCompare(sheet, "opened", true)
+        verify(!findItem(sheet.contentItem, "shareFilePath").visible)
+        verify(!findItem(sheet.contentItem, "shareSavedIn").visible)
+        mouseClick(findItem(sheet.contentItem, "shareAction_copy"))
+        compare(Platform.clipboardText(), "Some text")
+        tryVerify(() => Builders.snackBarOf(app.contentItem) !== null)
+        compare(Builders.snackBarOf(app.contentItem).text, data.copied)
     }
 
     function test_privacyPolicyOpensTheSetting() {

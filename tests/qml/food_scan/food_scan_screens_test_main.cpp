@@ -47,10 +47,18 @@ public:
     return true;
   }
 
-  // Forgets the requests; every answer is `answer` again.
+  // Forgets the requests; every answer is `answer` again, and the key is the tests' own.
   Q_INVOKABLE void reset() {
     m_gemini.clear();
     answerWith(QStringLiteral("## Koshari\n\nRice, lentils and **pasta**."));
+    setApiKey(QStringLiteral("test-key"));
+  }
+  // The key as the environment gives it; empty: none anywhere (the keyring is off).
+  Q_INVOKABLE void setApiKey(const QString &key) {
+    if (key.isEmpty())
+      qunsetenv("PANTROVA_GEMINI_API_KEY");
+    else
+      qputenv("PANTROVA_GEMINI_API_KEY", key.toUtf8());
   }
   Q_INVOKABLE void answerWith(const QString &answer) { m_gemini.setAnswer(answer); }
   Q_INVOKABLE void answerSlowly(const QString &answer, int delayMs) {

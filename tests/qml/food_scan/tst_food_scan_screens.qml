@@ -256,6 +256,24 @@ TestCase {
         tryCompare(Navigator, "depth", 1)
     }
 
+    // Without a key the overview sends nothing; the failure offers the way to the key.
+    function test_overviewWithoutAKey() {
+        ScanFakes.setApiKey("")
+        const app = openApp()
+        Navigator.push(Routes.foodScanResult, ScanFakes.writePicture("nokey.png", "png"))
+        const screen = resultScreen(app)
+        tryVerify(() => screen.view && screen.view.objectName === "scanFailure", 5000)
+        const notice = visibleItem(screen, "scanMissingApiKey")
+        verify(notice !== null)
+        verify(visibleItem(screen, "scanFailureMessage") === null)
+        compare(ScanFakes.requestCount(), 0)
+        mouseClick(findItem(notice, "openAiSettingsButton"))
+        tryCompare(Navigator, "currentRoute", Routes.generalSettings)
+        tryCompare(app.stack, "busy", false)
+        tryVerify(() => app.stack.currentItem.aiCard.keyField.activeFocus)
+        backHome()
+    }
+
     // Opening the last tab directly asks choice 3 and nothing else; Ctrl+Tab and
     // Ctrl+Shift+Tab move between neighbours; a page shown again asks nothing.
     function test_tabs() {

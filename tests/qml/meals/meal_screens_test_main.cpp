@@ -31,8 +31,15 @@ class Fakes : public QObject {
 
 public:
   Fakes() {
-    // Every dish and ingredient gets a picture: a plain square served by `pictures`.
-    m_pictures.setHandler([](const FakeHttpServer::Request &) {
+    // Every dish and ingredient gets a picture: a plain square served by `pictures`, with
+    // no cache headers. Two addresses fail instead: one closes the connection unanswered,
+    // one answers with a page that is no picture. Once the server is "gone", every
+    // connection is closed unanswered.
+    m_pictures.setHandler([this](const FakeHttpServer::Request &request) {
+      if (m_picturesGone || request.path() == "/closed.png")
+        return FakeHttpServer::Response::drop();
+      if (request.path() == "/not-a-picture.png")
+        return FakeHttpServer::Response::html("<html><body>Not here</body></html>");
       QImage image(64, 64, QImage::Format_RGB32);
       image.fill(QColor(0xFF, 0x00, 0xFF));
       QByteArray png;
@@ -84,12 +91,23 @@ public:
     m_gemini.setReply(reply);
   }
 
-  // Forgets the requests and goes back to the Koshari recipe with pictures for all.
+  // The key as the environment gives it; empty: none anywhere (the keyring is off).
+  Q_INVOKABLE void setApiKey(const QString &key) {
+    if (key.isEmpty())
+      qunsetenv("PANTROVA_GEMINI_API_KEY");
+    else
+      qputenv("PANTROVA_GEMINI_API_KEY", key.toUtf8());
+  }
+
+  // Forgets the requests and goes back to the Koshari recipe with pictures for all, and
+  // the tests' own key.
   Q_INVOKABLE void reset() {
+    setApiKey(QStringLiteral("test-key"));
     m_gemini.clear();
     m_english.clear();
     m_arabic.clear();
     m_pictures.clear();
+    m_picturesGone = false;
     answerWithRecipe(QStringLiteral("meals/answer_koshari.md"));
     // The app puts "https:" before a thumbnail's address, as Wikipedia gives them without a
     // scheme; the fake serves plain HTTP, so these pictures fail and show placeholders.
@@ -100,8 +118,14 @@ public:
   }
 
   Q_INVOKABLE int pictureRequests() const { return m_pictures.requestCount(); }
+  // `name` on the picture server, by `scheme`: "https" speaks TLS to a server that does not.
+  Q_INVOKABLE QString pictureAddress(const QString &scheme, const QString &name) const {
+    return QStringLiteral("%1://127.0.0.1:%2/%3").arg(scheme).arg(m_pictures.port()).arg(name);
+  }
+  Q_INVOKABLE void setPicturesGone(bool gone) { m_picturesGone = gone; }
 
 private:
+  bool m_picturesGone = false;
   FakeGemini m_gemini;
   FakeWikipedia m_english;
   FakeWikipedia m_arabic;

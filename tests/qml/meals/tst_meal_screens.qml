@@ -232,6 +232,62 @@ TestCase {
         tryVerify(() => without.failed)
     }
 
+    function mealWithPicture(id, address, ingredientAddress) {
+        return { id: id, language: "en", name: "Pictured", imageUrl: address,
+                 ingredients: [{ name: "Rice", imageUrl: ingredientAddress || address, quantity: "1 cup" }],
+                 instructions: ["Cook."], durationInMinutes: 10, complexity: "Simple", affordability: "Affordable" }
+    }
+
+    // Whatever way a picture fails, the header shows the placeholder, never an empty space.
+    function test_placeholderForEveryFailure_data() {
+        return [
+            { tag: "TLS to a server that speaks none", scheme: "https", name: "dish.png" },
+            { tag: "connection closed unanswered", scheme: "http", name: "closed.png", fails: true },
+            { tag: "a page, not a picture", scheme: "http", name: "not-a-picture.png", fails: true }
+        ]
+    }
+
+    function test_placeholderForEveryFailure(data) {
+        const app = openApp(1001)
+        const screen = push(app, "/meal-detail", mealWithPicture("p-" + data.name, Fakes.pictureAddress(data.scheme, data.name)))
+        const header = findItem(screen, "mealDetailPicture")
+        if (data.fails)
+            tryVerify(() => header.failed, 5000)
+        else
+            wait(500)
+        verify(!header.ready)
+        verify(findItem(header, "placeholder").visible)
+        waitForRendering(screen)
+        // The icon is drawn: the header is not one flat colour.
+        const shot = grabImage(header)
+        let differs = false
+        const corner = shot.pixel(2, 2)
+        for (let x = 0; x < header.width && !differs; x += 2)
+            differs = !Qt.colorEqual(shot.pixel(x, header.height / 2), corner)
+        verify(differs, "the placeholder icon shows")
+    }
+
+    // A picture the app loaded once shows again with its server gone, though the server
+    // sent no cache headers.
+    function test_keptPictureShowsWithItsServerGone() {
+        const app = openApp(1001)
+        const address = Fakes.pictureAddress("http", "kept.png")
+        let screen = push(app, "/meal-detail", mealWithPicture("kept-1", address, "qrc:/artwork/ingredient-tomato.png"))
+        tryVerify(() => findItem(screen, "mealDetailPicture").ready, 5000)
+        compare(Fakes.pictureRequests(), 1)
+        Navigator.pop()
+        tryCompare(Navigator, "depth", 1)
+
+        Fakes.setPicturesGone(true)
+        // As an ingredient the picture is decoded at another size, so it is read again
+        // through the network access, not taken from the decoded pictures in memory.
+        screen = push(app, "/meal-detail", mealWithPicture("kept-2", "qrc:/artwork/ingredient-tomato.png", address))
+        const ingredient = findItem(findItem(screen, "ingredientsList").itemAtIndex(0), "ingredientPicture")
+        tryVerify(() => ingredient.ready || ingredient.failed, 5000)
+        verify(ingredient.ready, "shown from the disk")
+        compare(Fakes.pictureRequests(), 1)
+    }
+
     // Every built-in picture ships with the app.
     function test_builtInPicturesLoad() {
         const app = openApp(1001)
@@ -340,6 +396,28 @@ TestCase {
         compare(grid.itemAtIndex(0).children[0].meal.id, "m1")
     }
 
+    // The texts of the heart's tooltip the window shows now.
+    function shownHeartTips(app) {
+        return findAll(app.contentItem.parent, item => item.visible && item.opacity > 0
+                       && (item.text === "Save to favorites" || item.text === "Remove from favorites"))
+               .map(item => item.text)
+    }
+
+    // Under the pointer, the meal page's heart says at once what a press would do now.
+    function test_heartToolTipFollowsAtOnce() {
+        const app = openApp(1001)
+        const screen = push(app, "/meal-detail", "m1")
+        const heart = findItem(screen, "favoriteButton")
+        mouseMove(heart)
+        tryVerify(() => shownHeartTips(app).length === 1, 3000)
+        compare(shownHeartTips(app), ["Save to favorites"])
+        mouseClick(heart)
+        tryVerify(() => FavoriteMeals.isMealFavorite("m1"))
+        tryVerify(() => shownHeartTips(app).length === 1 && shownHeartTips(app)[0] === "Remove from favorites", 2000,
+                  "the tooltip shows " + shownHeartTips(app))
+        compare(heart.Accessible.name, "Remove from favorites")
+    }
+
     // ---- search ---------------------------------------------------------------------------
 
     function openSearch(app) {
@@ -428,6 +506,47 @@ TestCase {
         compare(screen.mealName, null)
         verify(findItem(screen, "searchInvitation").visible)
         tryVerify(() => screen.field.activeFocus, 2000, "focused again after 400 ms")
+    }
+
+    // Without a key nothing is sent and the page offers the way to the key. That search was
+    // never asked, so once a key is set, Enter on the same name sends it.
+    function test_searchWithoutAKey() {
+        Fakes.setApiKey("")
+        const app = openApp(1001)
+        let screen = openSearch(app)
+        submit(screen, "Koshari")
+        const result = findItem(screen, "mealSearchResult")
+        tryVerify(() => result.outcome.failed, 5000)
+        const notice = findItem(result, "searchMissingApiKey")
+        verify(notice.visible)
+        verify(!findItem(result, "searchError").visible)
+        compare(findItem(notice, "missingApiKeyText").text, "Add your Gemini API key in General Settings to use the AI.")
+        compare(Fakes.dishesAsked(), [])
+
+        // The button opens the AI card with the keyboard in the key field.
+        mouseClick(findItem(notice, "openAiSettingsButton"))
+        tryCompare(Navigator, "currentRoute", "/General-Settings_Screen")
+        tryCompare(app.stack, "busy", false)
+        const settings = topScreen(app)
+        tryVerify(() => settings.aiCard.keyField.activeFocus)
+        const top = settings.aiCard.keyField.mapToItem(settings.list, 0, 0).y
+        verify(top >= 0 && top < settings.list.height, "the key field is in view")
+
+        Fakes.setApiKey("test-key")
+        Navigator.pop()
+        tryCompare(Navigator, "depth", 1)
+        tryCompare(app.stack, "busy", false)
+        compare(app.homePage.pageAt(1), screen)
+        compare(screen.field.text, "Koshari")
+        mouseClick(screen.field)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => result.outcome.done, 5000)
+        compare(Fakes.dishesAsked(), ["Koshari"])
+        verify(!notice.visible)
+        // Asked now: the same name again sends nothing.
+        keyClick(Qt.Key_Return)
+        wait(100)
+        compare(Fakes.dishesAsked(), ["Koshari"])
     }
 
     // Esc goes back from a pushed screen; a click outside the field takes its focus.

@@ -128,12 +128,22 @@ public Q_SLOTS:
     addAppImportPath(*engine);
     if (!m_started) {
       storage::blockingWait(startCore(m_data.path()));
+      storeDietFlagsOfAnEarlierRun();
       m_started = true;
     }
     Shell::instance()->start(engine);
   }
 
 private:
+  // PANTROVA_TEST_STORED_DIET_FLAGS (keys of the box, comma-separated) stands for what an
+  // earlier run left in the box: written before the shell first reads it.
+  void storeDietFlagsOfAnEarlierRun() {
+    const auto box = storage::BoxStore::instance().box(QStringLiteral("meals_settings"));
+    const QString flags = qEnvironmentVariable("PANTROVA_TEST_STORED_DIET_FLAGS");
+    for (const QString &key : flags.split(QLatin1Char(','), Qt::SkipEmptyParts))
+      storage::blockingWait(box->put(key.trimmed(), true));
+  }
+
   QTemporaryDir m_data;
   TestControl *m_control = nullptr;
   bool m_started = false;

@@ -64,16 +64,15 @@ private Q_SLOTS:
     QCOMPARE(ids(Shell::filterMeals(meals, flags)), kept);
   }
 
-  // Stored flags do nothing until the first _setFilters of the run; it then filters the
-  // whole built-in list, never the previous result.
-  void startsUnfilteredAndRecomputesFromTheWholeList() {
+  // Each _setFilters filters the whole built-in list by the flags stored now, never the
+  // previous result.
+  void recomputesFromTheWholeList() {
     auto *settings = StateHolderScope::instance().find<MealsSettings>();
     settings->setIsGlutenFree(true);
     settings->setIsLactoseFree(true);
     settings->setIsVegetarian(true);
     settings->setIsVegan(true);
     Shell *shell = Shell::instance();
-    QCOMPARE(ids(shell->availableMeals()), ids(dummyMeals()));
 
     shell->_setFilters();
     const QList<Meal> strict = Shell::filterMeals(dummyMeals(), {true, true, true, true});

@@ -4,6 +4,7 @@
 #include "fakes/fake_http_server.h"
 #include "features/meals/views/picture_cache.h"
 
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQmlEngine>
@@ -43,6 +44,8 @@ private slots:
     QTest::addColumn<QByteArray>("cacheControl");
     QTest::newRow("server allows keeping it") << QByteArray("max-age=31536000");
     QTest::newRow("already stale when it came") << QByteArray("max-age=0");
+    // Kept all the same: what the app keeps, it shows offline.
+    QTest::newRow("no cache headers at all") << QByteArray();
   }
 
   void keptAcrossRunsAndOffline() {
@@ -53,7 +56,7 @@ private slots:
     const QByteArray picture = QByteArray("\x89PNG picture bytes ") + cacheControl;
     server->setHandler([&](const FakeHttpServer::Request &) {
       FakeHttpServer::Response response;
-      response.contentType = "image/png\r\nCache-Control: " + cacheControl;
+      response.contentType = cacheControl.isEmpty() ? QByteArray("image/png") : "image/png\r\nCache-Control: " + cacheControl;
       response.body = picture;
       return response;
     });
@@ -81,6 +84,15 @@ private slots:
     // A picture never loaded is not made up.
     QVERIFY(fetch(engine.networkAccessManager(), QUrl(url.toString() + QStringLiteral("?other")), &error).isEmpty());
     QVERIFY(error != QNetworkReply::NoError);
+  }
+
+  // One folder, named like the settings folder, under the platform's cache folder.
+  void defaultFolder() {
+    QQmlEngine engine;
+    installPictureCache(engine);
+    QCOMPARE(pictureCacheDirectory(),
+             QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/ai-pantrova/pictures"));
+    QVERIFY(QFileInfo(pictureCacheDirectory()).isDir());
   }
 };
 

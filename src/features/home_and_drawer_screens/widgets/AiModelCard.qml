@@ -123,6 +123,23 @@ Item {
         AiSettings.setApiKey("", saveOutcome)
     }
 
+    // "Enter a key first." is about a key that is no longer missing once one is set: the
+    // check's answer goes until the next Check.
+    function _forgetMissingKey() {
+        if (checkOutcome.done && checkOutcome.result && checkOutcome.result.key === "missing"
+                && AppConfig.hasGeminiApiKey)
+            checkOutcome.reset()
+    }
+
+    Connections {
+        target: AiSettings
+        function onChanged() { root._forgetMissingKey() }
+    }
+    Connections {
+        target: AppConfig
+        function onApiKeyChanged() { root._forgetMissingKey() }
+    }
+
     // Once kept, the typed key leaves the field: the card holds no copy of it.
     Connections {
         target: saveOutcome
@@ -134,6 +151,7 @@ Item {
             // The button that had the focus is gone; the field for a new key takes it.
             if (removed && root.editing)
                 keyField.forceActiveFocus()
+            root._forgetMissingKey()
         }
     }
 

@@ -4,9 +4,9 @@ import Pantrova.Core
 import Pantrova.Home
 import Pantrova.App
 
-// Diet flags stored by an earlier run show as set, but the meals the shell hands to the
-// category lists stay the whole built-in list until a switch changes in this run; then all
-// four flags apply at once.
+// Vegan, stored by an earlier run (the runner puts it in the box before the shell starts):
+// the switch shows it on, and the categories list only vegan meals from the start, before
+// any switch changes in this run.
 TestCase {
     name: "FlagsFromAnEarlierRun"
     when: windowShown
@@ -30,28 +30,43 @@ TestCase {
         return null
     }
 
-    function test_storedFlagsShowButDoNotFilterUntilAChange() {
-        // What an earlier run left in the box (this process has not filtered yet).
-        const all = Shell.availableMeals.length
-        MealsSettings.isGlutenFree = true
-        MealsSettings.isVegan = true
-        compare(Shell.availableMeals.length, all)
-
+    function test_storedVeganFiltersFromTheStart() {
         const app = createTemporaryObject(appComponent, null, { width: 1001, height: 760 })
         waitForRendering(app.contentItem)
+
+        // Quick & Easy, opened with the mouse: only its vegan meals.
+        const tile = findItem(app.contentItem, "categoryItem_c2")
+        verify(tile !== null)
+        mouseClick(tile)
+        tryCompare(Navigator, "currentRoute", "/category-meals")
+        tryCompare(app.stack, "busy", false)
+        const list = app.stack.currentItem
+        const grid = findItem(list, "categoryMealsGrid")
+        waitForRendering(grid)
+        const shown = []
+        for (let i = 0; i < grid.count; ++i) {
+            grid.positionViewAtIndex(i, GridView.Contain)
+            const meal = list.displayedMeals[i]
+            verify(meal.isVegan, meal.name)
+            shown.push(findItem(findItem(grid, "mealItem_" + meal.id), "mealTitleText").text)
+        }
+        compare(shown, ["Spaghetti with Tomato Sauce", "Asparagus Salad with Cherry Tomatoes"])
+
+        // The switches show what filters.
+        keyClick(Qt.Key_Escape)
+        tryCompare(Navigator, "depth", 1)
+        tryCompare(app.stack, "busy", false)
+        tryCompare(app.homePage, "opacity", 1)
         mouseClick(findItem(findItem(app.contentItem, "permanentDrawer"), "drawerItem_mealsSettings_row"))
         tryVerify(() => app.stack.currentItem && app.stack.currentItem.objectName === "mealsSettingsScreen")
         tryCompare(app.stack, "busy", false)
         const screen = app.stack.currentItem
-        compare(findItem(screen, "isGlutenFreeSwitch").value, true)
         compare(findItem(screen, "isVeganSwitch").value, true)
         compare(findItem(screen, "isVegetarianSwitch").value, false)
-        compare(Shell.availableMeals.length, all)
 
-        mouseClick(findItem(screen, "isLactoseFreeSwitch_switch"))
-        const kept = Shell.availableMeals
-        verify(kept.length < all)
-        for (const meal of kept)
-            verify(meal.isGlutenFree && meal.isVegan && meal.isLactoseFree, meal.name)
+        // A change in this run applies with the stored one.
+        mouseClick(findItem(screen, "isGlutenFreeSwitch_switch"))
+        for (const meal of Shell.availableMeals)
+            verify(meal.isGlutenFree && meal.isVegan, meal.name)
     }
 }

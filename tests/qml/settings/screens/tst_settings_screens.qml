@@ -566,6 +566,30 @@ TestCase {
                     "The service said: API key not valid. Please pass a valid API key.")
     }
 
+    // "Enter a key first." goes once a key is saved; it does not wait for the next Check.
+    function test_missingKeyLineGoesWhenAKeyIsSaved() {
+        english()
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const card = find(screen, "aiModelCard")
+        const field = find(screen, "apiKeyField")
+        compare(field.text, "")
+        click(screen, find(screen, "checkAiButton"))
+        tryVerify(() => card.checkOutcome.done, 15000)
+        compare(find(screen, "checkResult_key").text, "Enter a key first.")
+        verify(find(screen, "checkResult").visible)
+
+        replaceText(screen, field, goodKey)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => AppConfig.hasGeminiApiKey)
+        tryVerify(() => findItem(screen, "checkResult_key") === null)
+        verify(!find(screen, "checkResult").visible)
+        compare(TestControl.requestCount, 0)
+
+        click(screen, find(screen, "removeKeyButton"))
+        tryVerify(() => !AppConfig.hasGeminiApiKey)
+    }
+
     function test_environmentOverridesAreShown() {
         english()
         TestControl.setEnv("PANTROVA_GEMINI_API_KEY", goodKey)

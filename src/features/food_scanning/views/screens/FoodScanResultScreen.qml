@@ -25,6 +25,14 @@ Rectangle {
         id: foodScan
     }
 
+    // The overview stopped before anything went out, for want of a key: the failure then
+    // offers the way to the key. Decided when the failure arrives.
+    property bool _keyWasMissing: false
+    Connections {
+        target: foodScan.overview
+        function onFailedWith() { screen._keyWasMissing = !AppConfig.hasGeminiApiKey }
+    }
+
     Loader {
         id: body
         anchors.fill: parent
@@ -53,8 +61,15 @@ Rectangle {
                 anchors { left: parent.left; leftMargin: 4; top: parent.top; topMargin: 4 }
                 withBackground: false
             }
+            MissingApiKeyNotice {
+                objectName: "scanMissingApiKey"
+                visible: screen._keyWasMissing
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 40, 500)
+            }
             Text {
                 objectName: "scanFailureMessage"
+                visible: !screen._keyWasMissing
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 40, 500)
                 text: foodScan.overview.errorText
@@ -67,5 +82,12 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: if (imagePath !== "") foodScan.startFoodOverview(imagePath)
+    Component.onCompleted: {
+        if (imagePath === "")
+            return
+        foodScan.startFoodOverview(imagePath)
+        // Without a key it may fail at once, before the Connections above listen.
+        if (foodScan.overview.failed)
+            _keyWasMissing = !AppConfig.hasGeminiApiKey
+    }
 }

@@ -20,13 +20,19 @@ Rectangle {
 
     // A blank name is ignored, and so is the name already shown in any letter case or with
     // other spaces at its ends, even when its search failed: the same meal is not asked
-    // for twice.
+    // for twice. A search that stopped before anything was sent (no key yet) was never
+    // asked, so the same name goes out again.
     function _setMealName(name) {
         const trimmed = String(name).trim()
         if (trimmed === "")
             return
-        if (mealName !== null && trimmed.toLowerCase() === String(mealName).trim().toLowerCase())
+        if (mealName !== null && trimmed.toLowerCase() === String(mealName).trim().toLowerCase()) {
+            if (results.item && results.item.sentNothing) {
+                mealName = name
+                results.item.searchAgain()
+            }
             return
+        }
         mealName = name
     }
 
@@ -84,6 +90,7 @@ Rectangle {
     }
 
     Loader {
+        id: results
         anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
         active: screen.mealName !== null
         sourceComponent: MealSearchResult {

@@ -4,8 +4,9 @@ import Pantrova.MealScreens
 import Pantrova.Core
 
 // A meal's or an ingredient's picture from its address, with the placeholder icon when it
-// cannot be shown (no address, not an address, or a failed load). Pictures load off the
-// GUI thread, so a list of cards never waits for them.
+// cannot be shown (no address, not an address, or a failed load of any kind: a network or
+// TLS error, something that is no picture). Pictures load off the GUI thread, so a list of
+// cards never waits for them.
 Item {
     id: picture
 
@@ -21,6 +22,10 @@ Item {
 
     readonly property bool failed: source === "" || image.status === Image.Error
     readonly property bool ready: image.status === Image.Ready
+    // A picture on its way over the network shows the placeholder meanwhile, so a
+    // connection that stalls (a TLS handshake nobody answers) leaves no empty space until
+    // it times out and fails.
+    readonly property bool waiting: image.status === Image.Loading && /^https?:/i.test(source)
     readonly property alias image: image
 
     Image {
@@ -41,7 +46,7 @@ Item {
     Item {
         objectName: "placeholder"
         anchors.fill: parent
-        visible: picture.failed
+        visible: picture.failed || picture.waiting
         MaterialIcon {
             anchors.centerIn: parent
             name: "restaurant_rounded"

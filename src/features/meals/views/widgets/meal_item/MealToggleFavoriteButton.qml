@@ -24,9 +24,21 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: toolTipText
-    ToolTip.visible: hovered || visualFocus
-    ToolTip.delay: 600
-    ToolTip.text: toolTipText
+    // A tooltip of its own, not the window's shared one: that one keeps the text it opened
+    // with, and the heart's changes under the pointer the moment it is pressed. Made only
+    // while the heart is pointed at or focused, so a grid of cards does not pay for one each.
+    readonly property var toolTip: tipLoader.item
+    Loader {
+        id: tipLoader
+        active: button.hovered || button.visualFocus
+        sourceComponent: ToolTip {
+            objectName: "favoriteToolTip"
+            parent: button
+            text: button.toolTipText
+            visible: tipLoader.active
+            delay: 600
+        }
+    }
 
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

@@ -4,6 +4,7 @@ import Pantrova.Core
 import Pantrova.State
 import Pantrova.Meals
 import Pantrova.MealScreens
+import Pantrova.Widgets
 
 // The outcome of a search for `mealName`: a progress indicator, the error's text, or the
 // meal as a card in the direction of its own language. A new name starts a new search and
@@ -23,15 +24,35 @@ Item {
     // The name searched last: the name is set and changes while the result is made, and
     // one name is asked for once.
     property string _searched
+    // The last search stopped before anything went out, for want of a key. It does not
+    // count as asked: once a key is set, the same name is searched again.
+    property bool sentNothing: false
 
     function _search() {
-        if (mealName === "" || mealName === _searched)
+        if (mealName === "" || (mealName === _searched && !sentNothing))
             return
         _searched = mealName
+        sentNothing = false
         SearchMeals.searchMeal(mealName, outcome)
+        // Without a key it fails at once, maybe before the Connections below listen.
+        if (outcome.failed)
+            _noteFailure()
+    }
+    // Decided when the failure arrives: a key set afterwards does not change what happened.
+    function _noteFailure() {
+        sentNothing = !AppConfig.hasGeminiApiKey
+    }
+    // The name again, as the person asks for it again.
+    function searchAgain() {
+        _search()
     }
     onMealNameChanged: _search()
     Component.onCompleted: _search()
+
+    Connections {
+        target: outcome
+        function onFailedWith() { result._noteFailure() }
+    }
 
     BusyIndicator {
         objectName: "searchProgress"
@@ -42,7 +63,7 @@ Item {
 
     Text {
         objectName: "searchError"
-        visible: outcome.failed
+        visible: outcome.failed && !result.sentNothing
         anchors.centerIn: parent
         width: Math.min(parent.width - 40, implicitWidth)
         text: outcome.errorText
@@ -51,6 +72,13 @@ Item {
         color: Theme.onSurface
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+    }
+
+    MissingApiKeyNotice {
+        objectName: "searchMissingApiKey"
+        visible: outcome.failed && result.sentNothing
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 40, 500)
     }
 
     ListView {
