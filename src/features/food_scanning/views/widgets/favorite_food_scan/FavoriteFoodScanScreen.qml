@@ -67,7 +67,9 @@ Rectangle {
         onActivated: screen.showTab((pages.currentIndex + 1) % ScanChoices.count)
     }
     Shortcut {
-        sequences: [StandardKey.PreviousChild]
+        // Qt reports Ctrl+Shift+Tab as Backtab, with Shift on some systems and without it
+        // on others; the standard key names only the first.
+        sequences: [StandardKey.PreviousChild, "Ctrl+Backtab"]
         enabled: screen.visible
         onActivated: screen.showTab((pages.currentIndex + ScanChoices.count - 1) % ScanChoices.count)
     }

@@ -57,7 +57,9 @@ Rectangle {
         onActivated: info.showTab((pages.currentIndex + 1) % ScanChoices.count)
     }
     Shortcut {
-        sequences: [StandardKey.PreviousChild]
+        // Qt reports Ctrl+Shift+Tab as Backtab, with Shift on some systems and without it
+        // on others; the standard key names only the first.
+        sequences: [StandardKey.PreviousChild, "Ctrl+Backtab"]
         enabled: info.visible
         onActivated: info.showTab((pages.currentIndex + ScanChoices.count - 1) % ScanChoices.count)
     }
