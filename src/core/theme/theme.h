@@ -104,6 +104,8 @@ private:
 #undef PANTROVA_ROLE
 
   Q_PROPERTY(QColor canvas READ canvas NOTIFY colorsChanged)
+  // The frame round whatever has the keyboard focus (FocusFrame); see focusFrame().
+  Q_PROPERTY(QColor focusFrame READ focusFrame NOTIFY colorsChanged)
   Q_PROPERTY(QColor seed READ seed NOTIFY modeChanged)
   Q_PROPERTY(bool dark READ dark NOTIFY modeChanged)
   Q_PROPERTY(int animationMs READ animationMs CONSTANT)
@@ -139,6 +141,11 @@ public:
   static Theme *create(QQmlEngine *, QJSEngine *);
 
   QColor canvas() const;
+  // The user's colour where it stands out from the page by 3:1 (what a control's outline
+  // needs to be seen), else the colour's own tone at the far end from the page (dark in
+  // light, pale in dark): a pale yellow in light or a deep blue in dark still shows.
+  QColor focusFrame() const;
+  static QColor focusFrameFor(const QColor &primary, const QColor &fallback, const QColor &canvas);
   QColor seed() const { return m_seed; }
   bool dark() const { return m_dark; }
   int animationMs() const { return 200; }
