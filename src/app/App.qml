@@ -228,6 +228,12 @@ ApplicationWindow {
             window.reportStack()
         }
         onDepthChanged: window.reportStack()
+        // Esc that a focused read-only text took from the shortcut and left unused.
+        Keys.onEscapePressed: event => {
+            event.accepted = depth > 1
+            if (event.accepted)
+                Navigator.pop()
+        }
         Keys.onBackPressed: event => {
             if (depth > 1) {
                 Navigator.pop()

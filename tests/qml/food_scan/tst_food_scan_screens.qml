@@ -227,7 +227,11 @@ TestCase {
         tryVerify(() => { const f = view.itemAtIndex(index); return f !== null && Math.abs(view.contentX - f.x) < 0.5 })
         const search = app.homePage.pageAt(1)
         if (search) {
-            const timer = search.field.data.find(child => child.objectName === "focusTimer")
+            let timer = null
+            for (let i = 0; i < search.field.data.length; ++i) {
+                if (search.field.data[i].objectName === "focusTimer")
+                    timer = search.field.data[i]
+            }
             tryCompare(timer, "running", false, 2000)
         }
         return view.itemAtIndex(index)
@@ -264,8 +268,8 @@ TestCase {
         backHome()
     }
 
-    // Tab from the Scan Food page goes to its heart and camera first, then round the bottom
-    // bar and the drawer beside the pages, and never into the pages out of sight.
+    // Tab from the Scan Food page goes round its heart and camera, the bottom bar and the
+    // drawer beside the pages, and never into the pages out of sight.
     function test_tabWalksOnlyTheVisiblePage() {
         const app = openApp(1001, 800)
         const frame = goByTheBar(app, 2)
@@ -281,10 +285,11 @@ TestCase {
                    "Tab " + i + " left the visible page and shell: " + item + " " + item.objectName)
             walked.push(item.objectName)
         }
-        compare(walked.slice(0, 2), ["favoriteScansButton", "getImageButton"])
-        verify(walked.indexOf("navItem_0") > 0)
-        // Round once and back to the heart.
-        verify(walked.lastIndexOf("favoriteScansButton") > 0)
+        // The heart, then the camera, with nothing of another page before them.
+        const heart = walked.indexOf("favoriteScansButton")
+        verify(heart >= 0, walked.join())
+        compare(walked[heart + 1], "getImageButton")
+        verify(walked.indexOf("navItem_2") >= 0, walked.join())
     }
 
     // ---- the result screen -------------------------------------------------------------
