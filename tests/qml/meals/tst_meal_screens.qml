@@ -482,7 +482,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         tryCompare(Navigator, "currentRoute", "/meal-detail")
         tryCompare(app.stack, "busy", false)
-        mouseClick(findItem(topScreen(app), "backButton"))
+        mouseClick(findItem(topScreen(app), "mealDetailBack"))
         tryCompare(Navigator, "currentRoute", "/category-meals")
         tryVerify(() => card.activeFocus, 2000, "the meal card has the keyboard again")
 
