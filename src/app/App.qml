@@ -54,24 +54,79 @@ ApplicationWindow {
         const screen = typeof page === "string" ? routes[page] : page
         if (screen === undefined || screen === null)
             return null
-        if (!slide)
-            return stack.push(screen, properties)
-        // The slide for this one push only; what the page leads to later is pushed the
-        // stack's usual way.
-        stack.pushEnter = slideIn
-        stack.pushExit = stayUnder
-        const item = stack.push(screen, properties)
-        stack.pushEnter = ordinaryTransitions.pushEnter
-        stack.pushExit = ordinaryTransitions.pushExit
-        if (item)
-            slidPages.push(item)
-        updatePopTransitions()
+        const opener = window.activeFocusItem
+        // A control opened from the keyboard shows its frame again on the way back; one
+        // that was clicked does not.
+        const reason = opener && opener.focusReason !== undefined ? opener.focusReason : Qt.OtherFocusReason
+        let item = null
+        if (!slide) {
+            item = stack.push(screen, properties)
+        } else {
+            // The slide for this one push only; what the page leads to later is pushed the
+            // stack's usual way.
+            stack.pushEnter = slideIn
+            stack.pushExit = stayUnder
+            item = stack.push(screen, properties)
+            stack.pushEnter = ordinaryTransitions.pushEnter
+            stack.pushExit = ordinaryTransitions.pushExit
+            if (item)
+                slidPages.push(item)
+            updatePopTransitions()
+        }
+        if (item) {
+            openers.push({ page: item, opener: opener, reason: reason })
+            // The keyboard goes with the new screen; the screen under it no longer hears it.
+            item.forceActiveFocus()
+        }
         return item
     }
 
     function closePage() {
-        if (stack.depth > 1)
-            stack.pop()
+        if (stack.depth <= 1)
+            return
+        const closing = stack.currentItem
+        const index = openers.findIndex(entry => entry.page === closing)
+        const entry = index >= 0 ? openers[index] : { opener: null, reason: Qt.OtherFocusReason }
+        if (index >= 0)
+            openers.splice(index, 1)
+        stack.pop()
+        returnFocus(entry.opener, entry.reason)
+    }
+
+    // ---- where the keyboard goes back to -------------------------------------------------
+
+    // Per screen on the stack, what had the keyboard when it was opened (the tile, card or
+    // button), so that going back lets the keyboard user carry on from there.
+    property var openers: []
+    property Item _pendingOpener: null
+    property int _pendingReason: Qt.OtherFocusReason
+    property Item _focusWhilePending: null
+
+    function returnFocus(opener, reason) {
+        _pendingOpener = null
+        const below = stack.currentItem
+        if (opener && opener.visible) {
+            opener.forceActiveFocus(reason)
+        } else if (opener && below && below.visible === false) {
+            // The screen underneath shows again only once its transition starts.
+            _pendingOpener = opener
+            _pendingReason = reason
+            _focusWhilePending = window.activeFocusItem
+        } else if (below) {
+            below.forceActiveFocus()
+        }
+    }
+    Connections {
+        target: stack
+        function onBusyChanged() {
+            const opener = window._pendingOpener
+            if (stack.busy || opener === null)
+                return
+            window._pendingOpener = null
+            // Unless something else took the keyboard meanwhile (Ctrl+F's search field).
+            if (opener.visible && window.activeFocusItem === window._focusWhilePending)
+                opener.forceActiveFocus(window._pendingReason)
+        }
     }
 
     function reportStack() {
@@ -174,6 +229,12 @@ ApplicationWindow {
             window.reportStack()
         }
         onDepthChanged: window.reportStack()
+        // Esc that a focused read-only text took from the shortcut and left unused.
+        Keys.onEscapePressed: event => {
+            event.accepted = depth > 1
+            if (event.accepted)
+                Navigator.pop()
+        }
         Keys.onBackPressed: event => {
             if (depth > 1) {
                 Navigator.pop()

@@ -110,6 +110,7 @@ QtObject {
         "App/App.qml": "the window itself",
         "App/SelfTestCatalogue.qml": "this list",
         "Builders/DialogActions.qml": "Builders/CustomAlretDialog.qml",
+        "Core/FocusFrame.qml": "Core/IconButton.qml",
         "Home/HomePage.qml": "App/App.qml",
         "Home/MainDrawer.qml": "Home/HomePage.qml",
         "Home/widgets/PageFrame.qml": "Home/HomePage.qml",

@@ -107,6 +107,8 @@ private:
   // What a modal dialog or drawer lays over the page: the scrim at Material 3's 32 %, so it
   // dims in both themes (the style's own lightens a dark page to grey).
   Q_PROPERTY(QColor modalScrim READ modalScrim NOTIFY colorsChanged)
+  // The frame round whatever has the keyboard focus (FocusFrame); see focusFrame().
+  Q_PROPERTY(QColor focusFrame READ focusFrame NOTIFY colorsChanged)
   Q_PROPERTY(QColor seed READ seed NOTIFY modeChanged)
   Q_PROPERTY(bool dark READ dark NOTIFY modeChanged)
   Q_PROPERTY(int animationMs READ animationMs CONSTANT)
@@ -143,6 +145,11 @@ public:
 
   QColor canvas() const;
   QColor modalScrim() const;
+  // The user's colour where it stands out from the page by 3:1 (what a control's outline
+  // needs to be seen), else the colour's own tone at the far end from the page (dark in
+  // light, pale in dark): a pale yellow in light or a deep blue in dark still shows.
+  QColor focusFrame() const;
+  static QColor focusFrameFor(const QColor &primary, const QColor &fallback, const QColor &canvas);
   QColor seed() const { return m_seed; }
   bool dark() const { return m_dark; }
   int animationMs() const { return 200; }

@@ -18,7 +18,8 @@ AbstractButton {
     hoverEnabled: true
     Accessible.name: toolTipText
 
-    ToolTip.visible: toolTipText.length > 0 && (hovered || visualFocus)
+    // Only for a button in sight: one inside a hidden page would show its tip in a corner.
+    ToolTip.visible: toolTipText.length > 0 && visible && enabled && (hovered || visualFocus)
     ToolTip.delay: 600
     ToolTip.text: toolTipText
 
@@ -32,4 +33,5 @@ AbstractButton {
         color: Theme.onSurface
         opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
     }
+    FocusFrame { targetRadius: width / 2 }
 }

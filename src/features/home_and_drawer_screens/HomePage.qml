@@ -126,6 +126,7 @@ Item {
                 storageKey: home.storageKeys[index]
                 objectName: "page_" + storageKey
                 drawerEnabled: !home.wide
+                current: index === home.currentPageIndex
                 Loader {
                     id: pageLoader
                     anchors.fill: parent

@@ -207,6 +207,91 @@ TestCase {
         backHome()
     }
 
+    // ---- keys reach only the page in sight ---------------------------------------------
+
+    function isInside(item, ancestor) {
+        for (let p = item; p; p = p.parent) {
+            if (p === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // Page `index` from the bottom bar, as a person gets there: the view slides past the
+    // pages between, and the search page's field asks for the keyboard 400 ms after it is
+    // made. Returns the page's frame once the slide and that moment are over.
+    function goByTheBar(app, index) {
+        mouseClick(findItem(app.homePage, "navItem_" + index))
+        tryCompare(app.homePage, "currentPageIndex", index)
+        const view = app.homePage.pageView
+        tryVerify(() => { const f = view.itemAtIndex(index); return f !== null && Math.abs(view.contentX - f.x) < 0.5 })
+        const search = app.homePage.pageAt(1)
+        if (search) {
+            let timer = null
+            for (let i = 0; i < search.field.data.length; ++i) {
+                if (search.field.data[i].objectName === "focusTimer")
+                    timer = search.field.data[i]
+            }
+            tryCompare(timer, "running", false, 2000)
+        }
+        return view.itemAtIndex(index)
+    }
+
+    function test_keysReachOnlyTheVisiblePage_data() {
+        return [{ tag: "English", arabic: false }, { tag: "Arabic", arabic: true }]
+    }
+
+    // Passing the search page on the way to Scan Food leaves the keyboard with Scan Food:
+    // text pasted there does not land in the search field, a picture pasted there is scanned.
+    function test_keysReachOnlyTheVisiblePage(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        const app = openApp()
+        Platform.copyToClipboard("koshari from the clipboard")
+        let frame = goByTheBar(app, 2)
+        const page = app.homePage.pageAt(2)
+        verify(isInside(app.activeFocusItem, frame), "the keyboard is on the Scan Food page")
+        keyClick(Qt.Key_V, Qt.ControlModifier)
+        tryVerify(() => page.intake.failed)
+        compare(Navigator.depth, 1)
+
+        goByTheBar(app, 1)
+        compare(app.homePage.pageAt(1).field.text, "")
+
+        goByTheBar(app, 2)
+        ScanFakes.putPictureOnClipboard()
+        keyClick(Qt.Key_V, Qt.ControlModifier)
+        const screen = resultScreen(app)
+        verify(screen.imagePath.startsWith(ImageIntake.temporaryFolder() + "/pasted-"))
+        tryVerify(() => ScanFakes.requestCount() === 1)
+        // The pushed screen has the keyboard now: Ctrl+V there does not reach the page below.
+        verify(isInside(app.activeFocusItem, screen))
+        backHome()
+    }
+
+    // Tab from the Scan Food page goes round its heart and camera, the bottom bar and the
+    // drawer beside the pages, and never into the pages out of sight.
+    function test_tabWalksOnlyTheVisiblePage() {
+        const app = openApp(1001, 800)
+        const frame = goByTheBar(app, 2)
+        const bar = findItem(app.homePage, "navigationBar")
+        const drawer = findItem(app.homePage, "permanentDrawer")
+        const walked = []
+        for (let i = 0; i < 20; ++i) {
+            keyClick(Qt.Key_Tab)
+            const item = app.activeFocusItem
+            verify(item !== null)
+            verify(item.visible, "Tab " + i + " reached an item out of sight: " + item)
+            verify(isInside(item, frame) || isInside(item, bar) || isInside(item, drawer),
+                   "Tab " + i + " left the visible page and shell: " + item + " " + item.objectName)
+            walked.push(item.objectName)
+        }
+        // The heart, then the camera, with nothing of another page before them.
+        const heart = walked.indexOf("favoriteScansButton")
+        verify(heart >= 0, walked.join())
+        compare(walked[heart + 1], "getImageButton")
+        verify(walked.indexOf("navItem_2") >= 0, walked.join())
+    }
+
     // ---- the result screen -------------------------------------------------------------
 
     // 900 px high: n = 6 band heights, so each half of the sweep lasts 3 s; band A starts
@@ -336,6 +421,33 @@ TestCase {
         verify(copyItem !== null)
         copyItem.triggered()
         compare(Platform.clipboardText().replace(/\s+/g, " ").trim(), "Koshari Rice, lentils and pasta.")
+        backHome()
+    }
+
+    function test_keysWhileAnAnswerHasTheKeyboard_data() {
+        return [
+            { tag: "Ctrl+Tab: the next tab", key: Qt.Key_Tab, modifiers: Qt.ControlModifier, index: 1 },
+            { tag: "Ctrl+Shift+Tab: the previous tab", key: Qt.Key_Backtab, modifiers: Qt.ControlModifier | Qt.ShiftModifier, index: 4 },
+            { tag: "Ctrl+Shift+Tab without Shift reported", key: Qt.Key_Backtab, modifiers: Qt.ControlModifier, index: 4 },
+            { tag: "Esc: back", key: Qt.Key_Escape, modifiers: Qt.NoModifier, index: -1 }
+        ]
+    }
+
+    // After a click into an answer (to select from it), the screen's keys still work.
+    function test_keysWhileAnAnswerHasTheKeyboard(data) {
+        const app = openApp()
+        const screen = openResult(app, ScanFakes.writePicture("keys.png", "png"))
+        const info = screen.view
+        const answer = findItem(info.pages.currentItem, "resultAnswer")
+        tryCompare(findItem(info.pages.currentItem, "resultNote"), "opacity", 1)
+        mouseClick(answer.textItem, 5, 5)
+        verify(answer.textItem.activeFocus)
+        keyClick(data.key, data.modifiers)
+        if (data.index < 0) {
+            tryCompare(Navigator, "depth", 1)
+            return
+        }
+        tryCompare(info, "currentIndex", data.index)
         backHome()
     }
 

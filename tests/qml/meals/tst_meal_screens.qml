@@ -580,4 +580,35 @@ TestCase {
         compare(topScreen(app).categoryId, "c2")
         compare(find(app, "categoryItem_c2").Accessible.name, "Quick & Easy")
     }
+
+    // Going back puts the keyboard on what was opened, so a keyboard user carries on from
+    // there: the category tile after Esc, the meal card after the back button.
+    function test_goingBackReturnsToTheOpener() {
+        const app = openApp(1001)
+        find(app, "categoryItem_c1").forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        const tile = find(app, "categoryItem_c2")
+        verify(tile.activeFocus)
+        keyClick(Qt.Key_Space)
+        tryCompare(Navigator, "currentRoute", "/category-meals")
+        tryCompare(app.stack, "busy", false)
+        const meals = topScreen(app)
+        verify(!tile.activeFocus)
+
+        const card = findAll(meals, item => item.objectName.startsWith("mealItem_") && item.visible)[0]
+        verify(card !== undefined)
+        card.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryCompare(Navigator, "currentRoute", "/meal-detail")
+        tryCompare(app.stack, "busy", false)
+        mouseClick(findItem(topScreen(app), "mealDetailBack"))
+        tryCompare(Navigator, "currentRoute", "/category-meals")
+        tryVerify(() => card.activeFocus, 2000, "the meal card has the keyboard again")
+
+        keyClick(Qt.Key_Escape)
+        tryCompare(Navigator, "depth", 1)
+        tryVerify(() => tile.activeFocus, 2000, "the category tile has the keyboard again")
+        keyClick(Qt.Key_Tab)
+        verify(find(app, "categoryItem_c3").activeFocus)
+    }
 }

@@ -181,6 +181,33 @@ TestCase {
         compare(opened.state.value, false)
     }
 
+    function test_dialogKeysPressTheFocusedAction_data() {
+        return [
+            { tag: "Space", key: Qt.Key_Space, modifiers: Qt.NoModifier },
+            { tag: "Enter", key: Qt.Key_Return, modifiers: Qt.NoModifier },
+            { tag: "keypad Enter", key: Qt.Key_Enter, modifiers: Qt.KeypadModifier }
+        ]
+    }
+
+    // Tab to an action, and the key presses it; the frame in the theme's focus colour shows
+    // which one.
+    function test_dialogKeysPressTheFocusedAction(data) {
+        const app = openApp()
+        const opened = openDialog(app, [{ text: "Yes", value: true, objectName: "yes" },
+                                        { text: "No", value: false, objectName: "no" }])
+        const bar = opened.dialog.actionBar
+        const no = findChild(bar, "no")
+        for (let i = 0; i < 4 && bar.focusedAction !== no; ++i)
+            keyClick(Qt.Key_Tab)
+        compare(bar.focusedAction, no)
+        const frame = findChild(bar, "focusFrame")
+        verify(frame.visible)
+        compare(frame.border.color, Theme.focusFrame)
+        keyClick(data.key, data.modifiers)
+        tryVerify(() => opened.state.settled)
+        compare(opened.state.value, false)
+    }
+
     function test_dialogOutsideTapYieldsNull() {
         const app = openApp()
         const opened = openDialog(app, [{ text: "Yes", value: true }, { text: "No", value: false }])

@@ -5,7 +5,24 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace pantrova;
+
+namespace {
+
+double luminance(const QColor &colour) {
+  const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 class TestTheme : public QObject {
   Q_OBJECT
@@ -105,6 +122,38 @@ private Q_SLOTS:
     QCOMPARE(body->color(), theme->onSurface());
     QCOMPARE(body->style(), theme->textStyle(QStringLiteral("bodyMedium")));
     QCOMPARE(inked->style(), theme->textStyle(QStringLiteral("titleSmall")));
+    theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
+  }
+
+  // The keyboard's frame shows on the page whatever the colour and brightness: the user's
+  // colour where it stands out, else its own palette's tone at the far end from the page.
+  void focusFrameStandsOut_data() {
+    QTest::addColumn<QRgb>("seed");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("userColour");
+    // The twelve colours of General Settings, and two a colour picker could give.
+    const QList<QRgb> selectable{0xFF5FBE1E, 0xFF607D8B, 0xFFF44336, 0xFFE91E63, 0xFFE040FB, 0xFF3F51B5,
+                                 0xFFE0A800, 0xFF2196F3, 0xFF009688, 0xFFCDDC39, 0xFFFF6E40, 0xFF795548};
+    for (QRgb seed : selectable)
+      for (bool dark : {false, true})
+        QTest::addRow("#%06x %s", seed & 0xFFFFFF, dark ? "dark" : "light") << seed << dark << false;
+    QTest::addRow("pale yellow, light") << QRgb(0xFFFFF59D) << false << false;
+    QTest::addRow("navy, dark") << QRgb(0xFF1A237E) << true << false;
+    QTest::addRow("green, light: the user's colour itself") << QRgb(0xFF2E7D32) << false << true;
+    QTest::addRow("yellow, dark: the user's colour itself") << QRgb(0xFFFFEB3B) << true << true;
+  }
+
+  void focusFrameStandsOut() {
+    QFETCH(QRgb, seed);
+    QFETCH(bool, dark);
+    QFETCH(bool, userColour);
+    Theme *theme = Theme::instance();
+    theme->apply(QColor::fromRgba(seed), dark, false);
+    const QColor frame = theme->focusFrame();
+    QVERIFY2(contrast(frame, theme->canvas()) >= 3.0, qPrintable(frame.name()));
+    QVERIFY(frame == theme->primary() || frame == theme->onPrimaryContainer());
+    if (userColour)
+      QCOMPARE(frame.rgba(), seed);
     theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
   }
 

@@ -1,8 +1,10 @@
 import QtQuick
+import Pantrova.Core
 
 // The action bar of the warning dialog. Exactly two actions sit together at the end;
 // any other number is spread with equal space around each. When they do not fit on one
-// line they are stacked, each centred.
+// line they are stacked, each centred. Space, Enter and the keypad's Enter press the
+// action that has the keyboard, which the frame shows.
 Item {
     id: bar
 
@@ -11,20 +13,36 @@ Item {
     readonly property bool stacked: _stacked
     property bool _stacked: false
 
+    // The actions: every child but the focus frame.
+    readonly property var actions: {
+        const list = []
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i] !== focusFrame)
+                list.push(children[i])
+        }
+        return list
+    }
+    readonly property Item focusedAction: {
+        for (const action of actions) {
+            if (action.activeFocus)
+                return action
+        }
+        return null
+    }
+
     implicitWidth: {
         let sum = 0
-        for (let i = 0; i < children.length; ++i)
-            sum += children[i].implicitWidth
-        return sum + Math.max(0, children.length - 1) * spacing
+        for (const action of actions)
+            sum += action.implicitWidth
+        return sum + Math.max(0, actions.length - 1) * spacing
     }
     implicitHeight: _height
 
     property real _height: 0
 
     onWidthChanged: relayout()
-    onChildrenChanged: {
-        for (let i = 0; i < bar.children.length; ++i) {
-            const child = bar.children[i]
+    onActionsChanged: {
+        for (const child of bar.actions) {
             child.implicitWidthChanged.connect(bar.relayout)
             child.implicitHeightChanged.connect(bar.relayout)
             child.visibleChanged.connect(bar.relayout)
@@ -37,11 +55,7 @@ Item {
         // Children's signals can still arrive while the dialog is being torn down.
         if (bar === null)
             return
-        const items = []
-        for (let i = 0; i < bar.children.length; ++i) {
-            if (bar.children[i].visible)
-                items.push(bar.children[i])
-        }
+        const items = bar.actions.filter(item => item.visible)
         let sum = 0
         let tallest = 0
         for (const item of items) {
@@ -80,5 +94,25 @@ Item {
             }
         }
         _height = tallest
+    }
+
+    // A button takes Space itself and passes Enter on to here.
+    function _pressFocused(event) {
+        const action = bar.focusedAction
+        if (action === null || typeof action.clicked !== "function") {
+            event.accepted = false
+            return
+        }
+        action.clicked()
+        event.accepted = true
+    }
+    Keys.onReturnPressed: event => _pressFocused(event)
+    Keys.onEnterPressed: event => _pressFocused(event)
+
+    FocusFrame {
+        id: focusFrame
+        control: bar.focusedAction
+        anchors.fill: bar.focusedAction
+        targetRadius: 4
     }
 }

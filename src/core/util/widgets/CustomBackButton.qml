@@ -16,7 +16,7 @@ ToolButton {
     padding: 10
 
     ToolTip.text: qsTr("Back")
-    ToolTip.visible: hovered
+    ToolTip.visible: hovered && visible
     ToolTip.delay: 500
     Accessible.name: qsTr("Back")
 
@@ -37,6 +37,8 @@ ToolButton {
                   : button.hovered ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.08)
                   : "transparent")
     }
+
+    FocusFrame { targetRadius: width / 2 }
 
     onClicked: Navigator.pop()
 }

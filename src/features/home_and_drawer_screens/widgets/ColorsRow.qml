@@ -60,7 +60,12 @@ Item {
                         anchors.margins: root.spacing
                         radius: width / 2
                         color: button.swatch.hslLightness > 0.6 ? "black" : "white"
-                        opacity: button.down ? 0.2 : button.hovered || button.visualFocus ? 0.12 : 0
+                        opacity: button.down ? 0.2 : button.hovered ? 0.12 : 0
+                    }
+                    FocusFrame {
+                        control: button
+                        anchors.margins: root.spacing - gap
+                        radius: width / 2
                     }
                 }
                 contentItem: Item {

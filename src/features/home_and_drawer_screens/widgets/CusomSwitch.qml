@@ -42,8 +42,9 @@ Item {
             background: Rectangle {
                 radius: 15
                 color: Theme.onSurface
-                opacity: row.down ? 0.12 : row.hovered || row.visualFocus ? 0.08 : 0
+                opacity: row.down ? 0.12 : row.hovered ? 0.08 : 0
             }
+            FocusFrame { targetRadius: 15 }
 
             Column {
                 id: texts

@@ -25,9 +25,10 @@ Item {
 
         background: Rectangle {
             color: Theme.onSurface
-            opacity: row.down ? 0.12 : row.hovered || row.visualFocus ? 0.08 : 0
+            opacity: row.down ? 0.12 : row.hovered ? 0.08 : 0
             radius: 28
         }
+        FocusFrame { targetRadius: 28 }
         contentItem: Item {
             MaterialIcon {
                 id: leading

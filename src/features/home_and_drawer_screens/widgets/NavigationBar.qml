@@ -42,8 +42,9 @@ Rectangle {
                             radius: 16
                             color: button.selected ? Theme.secondaryContainer
                                                    : button.down ? Theme.surfaceContainerHighest
-                                                   : button.hovered || button.visualFocus ? Theme.surfaceContainerHigh : "transparent"
+                                                   : button.hovered ? Theme.surfaceContainerHigh : "transparent"
                             Behavior on color { ColorAnimation { duration: 150 } }
+                            FocusFrame { control: button; targetRadius: 16 }
                             MaterialIcon {
                                 anchors.centerIn: parent
                                 name: button.modelData.icon

@@ -5,10 +5,16 @@ import Pantrova.Home
 
 // Hosts one page of the home page. On narrow windows it installs the shared drawer as the
 // page's slide-out drawer; pages open it with `frame.openDrawer()`.
-Item {
+//
+// Only the current page takes keys: the view keeps pages next to the one in sight, and a
+// field there that kept the keyboard would take what is typed or pasted on another page
+// (Ctrl+V on Scan Food landed in the search field). The others are disabled, which also
+// leaves them out of Tab's way, and the page that becomes current takes the keyboard.
+FocusScope {
     id: frame
 
     property bool drawerEnabled: false
+    property bool current: true
     property string storageKey
     default property alias content: holder.data
 
@@ -25,6 +31,15 @@ Item {
     function closeDrawer() {
         if (slideOut)
             slideOut.close()
+    }
+
+    enabled: current
+    onCurrentChanged: if (current) _takeKeyboard()
+    Component.onCompleted: if (current) _takeKeyboard()
+    // Not while a screen lies over the home page: that one keeps the keyboard.
+    function _takeKeyboard() {
+        if (Navigator.depth <= 1 && !activeFocus)
+            forceActiveFocus()
     }
 
     Item {

@@ -25,8 +25,9 @@ Rectangle {
     readonly property alias dropArea: dropArea
     // Also set by hand to look at the highlight without dragging anything.
     property bool showDropHighlight: dropArea.containsDrag
-    // Shortcuts act only while this page is what the user sees.
-    readonly property bool active: visible && Navigator.depth === 1
+    // Shortcuts act only while this page is what the user sees (the home page disables the
+    // pages beside the current one).
+    readonly property bool active: visible && enabled && Navigator.depth === 1
 
     color: Theme.canvas
 

@@ -27,7 +27,7 @@ AbstractButton {
     opacity: 0
     Accessible.role: Accessible.Button
     Accessible.name: toolTipText
-    ToolTip.visible: hovered || visualFocus
+    ToolTip.visible: visible && enabled && (hovered || visualFocus)
     ToolTip.delay: 600
     ToolTip.text: toolTipText
 
@@ -51,9 +51,10 @@ AbstractButton {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.onPrimaryContainer
-            opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
+            opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
         }
     }
+    FocusFrame { targetRadius: 14 }
 
     AsyncState {
         id: deletion

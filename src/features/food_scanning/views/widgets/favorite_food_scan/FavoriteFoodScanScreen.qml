@@ -67,9 +67,25 @@ Rectangle {
         onActivated: screen.showTab((pages.currentIndex + 1) % ScanChoices.count)
     }
     Shortcut {
-        sequences: [StandardKey.PreviousChild]
+        // Qt reports Ctrl+Shift+Tab as Backtab, with Shift on some systems and without it
+        // on others; the standard key names only the first.
+        sequences: [StandardKey.PreviousChild, "Ctrl+Backtab"]
         enabled: screen.visible
         onActivated: screen.showTab((pages.currentIndex + ScanChoices.count - 1) % ScanChoices.count)
+    }
+    // A selectable answer with the keyboard claims every shortcut's key (Qt's read-only
+    // TextEdit accepts them all) and then passes the unused key up to here.
+    Keys.onPressed: event => {
+        event.accepted = false
+        if (!(event.modifiers & Qt.ControlModifier))
+            return
+        if (event.key === Qt.Key_Tab)
+            screen.showTab((pages.currentIndex + 1) % ScanChoices.count)
+        else if (event.key === Qt.Key_Backtab)
+            screen.showTab((pages.currentIndex + ScanChoices.count - 1) % ScanChoices.count)
+        else
+            return
+        event.accepted = true
     }
 
     ImageAndChoicesAppbar {

@@ -55,14 +55,7 @@ CustomCard {
                 width: Math.min(300, parent.width - removeButton.width - 10)
                 resultOverview: item.resultOverview
             }
-            // The focus frame, for keyboard users.
-            Rectangle {
-                anchors.fill: parent
-                color: "transparent"
-                border.width: 3
-                border.color: Theme.primary
-                visible: item.activeFocus
-            }
+            FocusFrame { control: item; gap: 0 }
             DeleteFromFavoriteButton {
                 id: removeButton
                 anchors { right: parent.right; rightMargin: 5; bottom: parent.bottom; bottomMargin: 10 }

@@ -52,14 +52,7 @@ Item {
             color: Theme.onSurface
             opacity: area.pressed ? 0.12 : area.containsMouse || tap.activeFocus ? 0.08 : 0
         }
-        Rectangle {
-            anchors { fill: parent; margins: -3 }
-            radius: parent.radius + 3
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: tap.activeFocus
-        }
+        FocusFrame { control: tap; targetRadius: parent.radius }
     }
     Rectangle {
         id: marker

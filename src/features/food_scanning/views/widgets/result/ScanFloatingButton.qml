@@ -31,7 +31,7 @@ AbstractButton {
         objectName: "floatingButtonToolTip"
         parent: button
         text: button.toolTipText
-        visible: button.toolTipText.length > 0 && (button.hovered || button.visualFocus)
+        visible: button.toolTipText.length > 0 && button.visible && button.enabled && (button.hovered || button.visualFocus)
         delay: 600
     }
 
@@ -67,14 +67,8 @@ AbstractButton {
             color: Theme.onPrimaryContainer
             opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
         }
-        // The keyboard's place.
-        Rectangle {
-            anchors { fill: parent; margins: -3 }
-            radius: parent.radius + 3
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: button.visualFocus
-        }
     }
+    // Beside the background, not in it: the background is drawn into a layer for its
+    // shadow, and the layer cuts off whatever lies outside the button.
+    FocusFrame { targetRadius: 16 }
 }

@@ -16,7 +16,7 @@ RoundButton {
     radius: 16
     hoverEnabled: true
     ToolTip.text: qsTr("Share as PDF")
-    ToolTip.visible: hovered
+    ToolTip.visible: visible && (hovered || visualFocus)
     ToolTip.delay: 500
     Accessible.name: qsTr("Share as PDF")
 
@@ -28,6 +28,10 @@ RoundButton {
         name: "share"
         color: Theme.onPrimaryContainer
     }
+
+    FocusFrame { targetRadius: 16 }
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     onClicked: ShareFoodScanningResult.showSharingWithStateDialog(button, record)
 }

@@ -67,16 +67,10 @@ CustomCard {
             }
         }
 
-        // Where the keyboard is.
-        Rectangle {
+        FocusFrame {
             parent: item
-            anchors.fill: parent
-            anchors.margins: item.margin - 3
-            radius: item.radius + 3
-            color: "transparent"
-            border.width: 3
-            border.color: Theme.primary
-            visible: item.activeFocus
+            anchors.margins: item.margin - gap
+            targetRadius: item.radius
         }
     }
 }

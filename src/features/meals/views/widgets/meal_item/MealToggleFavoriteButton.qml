@@ -30,7 +30,7 @@ AbstractButton {
     readonly property var toolTip: tipLoader.item
     Loader {
         id: tipLoader
-        active: button.hovered || button.visualFocus
+        active: button.visible && button.enabled && (button.hovered || button.visualFocus)
         sourceComponent: ToolTip {
             objectName: "favoriteToolTip"
             parent: button
@@ -84,9 +84,10 @@ AbstractButton {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.onPrimaryContainer
-            opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
+            opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
         }
     }
+    FocusFrame { targetRadius: 16 }
 
     // Acts on what the heart showed when it was pressed.
     onClicked: {

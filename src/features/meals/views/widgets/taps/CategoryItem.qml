@@ -94,15 +94,7 @@ Item {
         opacity: area.pressed ? 0.24 : area.containsMouse || tile.activeFocus ? 0.12 : 0
         Behavior on opacity { NumberAnimation { duration: 120 } }
     }
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -3
-        radius: 23
-        color: "transparent"
-        border.width: 3
-        border.color: Theme.primary
-        visible: tile.activeFocus
-    }
+    FocusFrame { targetRadius: 20 }
 
     MouseArea {
         id: area

@@ -44,14 +44,7 @@ Item {
             color: "#2C363F"
             opacity: area.pressed ? 0.12 : area.containsMouse || tab.activeFocus ? 0.08 : 0
         }
-        Rectangle {
-            anchors { fill: parent; margins: -3 }
-            radius: parent.radius + 3
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: tab.activeFocus
-        }
+        FocusFrame { control: tab; targetRadius: parent.radius }
     }
     // The selected tab's mark under its label.
     Rectangle {
