@@ -116,6 +116,16 @@ ApplicationWindow {
             below.forceActiveFocus()
         }
     }
+    // A press anywhere means the person has moved on (a tab clicked while the screen slides
+    // away): a focus return still waiting for the transition must not pull the keyboard
+    // back. The handler only watches; the press still reaches what is under it.
+    Item {
+        anchors.fill: parent
+        z: 1000000
+        PointHandler {
+            onActiveChanged: if (active) window._pendingOpener = null
+        }
+    }
     Connections {
         target: stack
         function onBusyChanged() {
