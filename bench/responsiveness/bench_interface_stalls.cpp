@@ -25,6 +25,8 @@
 #include "l10n/localization.h"
 #include "storage/blocking_wait.h"
 
+#include "report/report_inputs.h"
+
 #include <QCoroFuture>
 #include <QCoroTimer>
 #include <QElapsedTimer>
@@ -49,6 +51,8 @@
 #include <vector>
 
 using namespace pantrova;
+using pantrova::bench::answer;
+using pantrova::bench::writePhotograph;
 using pantrova::testing::FakeGemini;
 using pantrova::testing::FakeHttpServer;
 using pantrova::testing::FakeWikipedia;
@@ -136,36 +140,6 @@ public:
     }
   }
 };
-
-// 4000 x 3000 pixels of shading with grain, saved as a camera would (several megabytes).
-void writePhotograph(const QString &path) {
-  QImage image(4000, 3000, QImage::Format_RGB888);
-  QRandomGenerator random(11);
-  for (int y = 0; y < image.height(); ++y) {
-    uchar *line = image.scanLine(y);
-    for (int x = 0; x < image.width(); ++x) {
-      const int grain = int(random.bounded(24u)) - 12;
-      line[3 * x] = uchar(std::clamp(70 + x / 30 + grain, 0, 255));
-      line[3 * x + 1] = uchar(std::clamp(80 + y / 25 + grain, 0, 255));
-      line[3 * x + 2] = uchar(std::clamp(40 + (x + y) / 60 + grain, 0, 255));
-    }
-  }
-  image.save(path, "JPEG", 92);
-}
-
-// About 3 KB of the Markdown the vision model writes: headings, a list, a table, prose.
-QString answer(int n) {
-  QString text = QStringLiteral("## Section %1\n\nThe dish in the picture is **grilled chicken** with rice and a green "
-                                "salad. Estimates are per serving and vary with portion size and oil.\n\n")
-                     .arg(n);
-  text += QStringLiteral("| Item | Calories | Protein (g) | Fat (g) |\n|---|---|---|---|\n");
-  for (int row = 0; row < 8; ++row)
-    text += QStringLiteral("| Item %1 | %2 | %3 | %4 |\n").arg(row).arg(100 + 17 * row).arg(3 + row).arg(1 + row % 4);
-  text += QStringLiteral("\n");
-  while (text.size() < 3000)
-    text += QStringLiteral("- A point about vitamins, minerals and how the food is prepared at home, with *care*.\n");
-  return text.left(3072);
-}
 
 QCoro::Task<void> idle() { co_await QCoro::sleepFor(std::chrono::milliseconds(300)); }
 
