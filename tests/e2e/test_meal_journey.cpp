@@ -9,21 +9,15 @@
 
 #include "fakes/fake_gemini.h"
 #include "fakes/fake_wikipedia.h"
+#include "x_session.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
-#include <csignal>
 #include <optional>
 
 using namespace pantrova::testing;
@@ -34,34 +28,6 @@ constexpr int windowWidth = 1100;
 constexpr int windowHeight = 760;
 // The permanent drawer beside the pages at this width.
 constexpr int drawerWidth = 304;
-
-QString g_display;
-qint64 g_xvfb = 0;
-
-// Starts Xvfb on the first free display; Qt then connects to it.
-bool startXvfb() {
-  for (int number = 90; number < 140; ++number) {
-    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-        QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-      continue;
-    g_display = QStringLiteral(":%1").arg(number);
-    if (!QProcess::startDetached(QStringLiteral("Xvfb"),
-                                 {g_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                  QStringLiteral("%1x%2x24").arg(windowWidth).arg(windowHeight), QStringLiteral("-nolisten"),
-                                  QStringLiteral("tcp")},
-                                 QString(), &g_xvfb))
-      return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000) {
-      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-        return true;
-      QThread::msleep(50);
-    }
-    return false;
-  }
-  return false;
-}
 
 // The meal card's title box: white text on translucent black over the picture.
 bool isTitleBox(QRgb pixel) {
@@ -80,63 +46,24 @@ class TestMealJourney : public QObject {
   std::optional<FakeWikipedia> m_english;
   std::optional<FakeWikipedia> m_arabic;
   std::optional<FakeHttpServer> m_pictures;
-  QProcess m_app;
 
-  QProcessEnvironment environment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", g_display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.remove("QT_QUICK_BACKEND");
-    env.insert("PANTROVA_DATA_DIR", m_dir.filePath("data"));
-    env.insert("PANTROVA_CONFIG_FILE", m_dir.filePath("settings.ini"));
-    env.insert("XDG_CACHE_HOME", m_dir.filePath("cache"));
-    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-    env.insert("PANTROVA_PROBE_HOST", "localhost");
-    env.insert("LANGUAGE", "en");
-    // Pointing at the fakes; once they are gone, nothing answers there.
-    env.insert("PANTROVA_GEMINI_BASE_URL", m_gemini ? m_gemini->baseUrl().toString() : "http://127.0.0.1:9");
-    env.insert("PANTROVA_WIKIPEDIA_EN_URL", m_english ? m_english->baseUrl().toString() : "http://127.0.0.1:9");
-    env.insert("PANTROVA_WIKIPEDIA_AR_URL", m_arabic ? m_arabic->baseUrl().toString() : "http://127.0.0.1:9");
-    return env;
-  }
+  AppInX m_app{m_dir, windowWidth, windowHeight};
 
+  // Pointing at the fakes; once they are gone, nothing answers there.
   bool startApp() {
-    m_app.setProcessEnvironment(environment());
-    m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_app.start(PANTROVA_APP, {"--size", QStringLiteral("%1x%2").arg(windowWidth).arg(windowHeight)});
-    if (!m_app.waitForStarted())
-      return false;
-    // Mapped and drawn.
-    QProcess search;
-    search.setProcessEnvironment(environment());
-    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "AI Pantrova"});
-    if (!search.waitForFinished(30000) || search.exitCode() != 0)
-      return false;
-    m_window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first().trimmed();
-    QTest::qWait(1500);
-    return xdotool({"windowfocus", "--sync", m_window});
+    QProcessEnvironment env = m_app.environment();
+    if (m_gemini)
+      env.insert("PANTROVA_GEMINI_BASE_URL", m_gemini->baseUrl().toString());
+    if (m_english)
+      env.insert("PANTROVA_WIKIPEDIA_EN_URL", m_english->baseUrl().toString());
+    if (m_arabic)
+      env.insert("PANTROVA_WIKIPEDIA_AR_URL", m_arabic->baseUrl().toString());
+    return m_app.start(env);
   }
-
-  void stopApp() {
-    if (m_app.state() == QProcess::NotRunning)
-      return;
-    m_app.terminate();
-    if (!m_app.waitForFinished(10000)) {
-      m_app.kill();
-      m_app.waitForFinished();
-    }
-  }
-
-  bool xdotool(const QStringList &arguments) {
-    QProcess tool;
-    tool.setProcessEnvironment(environment());
-    tool.start("xdotool", arguments);
-    return tool.waitForFinished(20000) && tool.exitCode() == 0;
-  }
-
-  bool click(int x, int y) { return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"}); }
-
-  QImage grab() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+  void stopApp() { m_app.stop(); }
+  bool xdotool(const QStringList &arguments) { return m_app.xdotool(arguments); }
+  bool click(int x, int y) { return m_app.click(x, y); }
+  static QImage grab() { return AppInX::grab(); }
 
   // The share of a part of the screen that looks like a card's title box.
   double titleBoxIn(const QRect &area) {
@@ -149,14 +76,7 @@ class TestMealJourney : public QObject {
   }
 
   bool waitForCard(const QRect &titleArea, int timeoutMs = 10000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < timeoutMs) {
-      if (titleBoxIn(titleArea) > 0.5)
-        return true;
-      QTest::qWait(200);
-    }
-    return false;
+    return waitFor([&] { return titleBoxIn(titleArea) > 0.5; }, timeoutMs);
   }
 
   // Whether the floating heart is at the bottom left and not at the bottom right: its
@@ -167,8 +87,6 @@ class TestMealJourney : public QObject {
     return distance(disc, shot.pixel(44 - 18, windowHeight - 100)) > 30 &&
            distance(disc, shot.pixel(windowWidth - 44 + 18, windowHeight - 44)) > 30;
   }
-
-  QString m_window;
 
   // The parts of the window the test looks at: the first card under the search page's bar
   // or under the tabs page's header (its picture, and its title box at the bottom start).
@@ -240,7 +158,7 @@ private Q_SLOTS:
     QVERIFY2(shown, "the favourite");
     stopApp();
 
-    QFile box(m_dir.filePath("data/favorite_meals.pbox"));
+    QFile box(m_dir.filePath("data-en/favorite_meals.pbox"));
     QVERIFY(box.open(QIODevice::ReadOnly));
     QVERIFY(box.readAll().contains(QStringLiteral("كشري مصري").toUtf8()));
   }
@@ -263,22 +181,6 @@ private Q_SLOTS:
   }
 };
 
-int main(int argc, char *argv[]) {
-  if (!startXvfb()) {
-    std::fprintf(stderr, "could not start Xvfb\n");
-    return 1;
-  }
-  qputenv("DISPLAY", g_display.toLatin1());
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  int result = 1;
-  {
-    QGuiApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    TestMealJourney test;
-    result = QTest::qExec(&test, argc, argv);
-  }
-  ::kill(pid_t(g_xvfb), SIGTERM);
-  return result;
-}
+int main(int argc, char *argv[]) { return runInX<TestMealJourney>(argc, argv, windowWidth, windowHeight); }
 
 #include "test_meal_journey.moc"

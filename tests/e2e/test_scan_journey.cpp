@@ -7,20 +7,14 @@
 // What the window shows is read from grabs of the screen.
 
 #include "fakes/fake_gemini.h"
+#include "x_session.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
-#include <csignal>
 #include <optional>
 
 using namespace pantrova::testing;
@@ -29,34 +23,6 @@ namespace {
 
 constexpr int windowWidth = 1100;
 constexpr int windowHeight = 760;
-
-QString g_display;
-qint64 g_xvfb = 0;
-
-// Starts Xvfb on the first free display; Qt then connects to it.
-bool startXvfb() {
-  for (int number = 90; number < 140; ++number) {
-    if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-        QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-      continue;
-    g_display = QStringLiteral(":%1").arg(number);
-    if (!QProcess::startDetached(QStringLiteral("Xvfb"),
-                                 {g_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                  QStringLiteral("%1x%2x24").arg(windowWidth).arg(windowHeight), QStringLiteral("-nolisten"),
-                                  QStringLiteral("tcp")},
-                                 QString(), &g_xvfb))
-      return false;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000) {
-      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-        return true;
-      QThread::msleep(50);
-    }
-    return false;
-  }
-  return false;
-}
 
 int distance(QRgb a, QRgb b) { return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)); }
 
@@ -79,63 +45,20 @@ class TestScanJourney : public QObject {
 
   QTemporaryDir m_dir;
   std::optional<FakeGemini> m_gemini;
-  QProcess m_app;
-  QString m_window;
-
-  QProcessEnvironment environment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", g_display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.remove("QT_QUICK_BACKEND");
-    env.insert("PANTROVA_DATA_DIR", m_dir.filePath("data"));
-    env.insert("PANTROVA_CONFIG_FILE", m_dir.filePath("settings.ini"));
-    env.insert("XDG_CACHE_HOME", m_dir.filePath("cache"));
-    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-    env.insert("PANTROVA_PROBE_HOST", "localhost");
-    env.insert("LANGUAGE", "en");
-    env.insert("PANTROVA_GEMINI_BASE_URL", m_gemini ? m_gemini->baseUrl().toString() : "http://127.0.0.1:9");
-    return env;
-  }
+  AppInX m_app{m_dir, windowWidth, windowHeight};
 
   bool startApp() {
-    m_app.setProcessEnvironment(environment());
-    m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = m_app.environment();
+    env.insert("PANTROVA_GEMINI_BASE_URL", m_gemini->baseUrl().toString());
     // The file dialog opens in the working folder.
-    m_app.setWorkingDirectory(m_dir.path());
-    m_app.start(PANTROVA_APP, {"--size", QStringLiteral("%1x%2").arg(windowWidth).arg(windowHeight)});
-    if (!m_app.waitForStarted())
-      return false;
-    QProcess search;
-    search.setProcessEnvironment(environment());
-    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "AI Pantrova"});
-    if (!search.waitForFinished(30000) || search.exitCode() != 0)
-      return false;
-    m_window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first().trimmed();
-    QTest::qWait(1500);
-    return xdotool({"windowfocus", "--sync", m_window});
+    return m_app.start(env, m_dir.path());
   }
-
-  void stopApp() {
-    if (m_app.state() == QProcess::NotRunning)
-      return;
-    m_app.terminate();
-    if (!m_app.waitForFinished(10000)) {
-      m_app.kill();
-      m_app.waitForFinished();
-    }
-  }
-
-  bool xdotool(const QStringList &arguments) {
-    QProcess tool;
-    tool.setProcessEnvironment(environment());
-    tool.start("xdotool", arguments);
-    return tool.waitForFinished(20000) && tool.exitCode() == 0;
-  }
-
-  bool click(int x, int y) { return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y), "click", "1"}); }
+  void stopApp() { m_app.stop(); }
+  bool xdotool(const QStringList &arguments) { return m_app.xdotool(arguments); }
+  bool click(int x, int y) { return m_app.click(x, y); }
 
   QImage grab() {
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QImage shot = AppInX::grab();
     if (qEnvironmentVariableIsSet("PANTROVA_E2E_SHOTS"))
       shot.save(qEnvironmentVariable("PANTROVA_E2E_SHOTS") + QStringLiteral("/scan-%1.png").arg(++m_shots));
     return shot;
@@ -233,12 +156,12 @@ private Q_SLOTS:
     QVERIFY2(shareOf(grab(), QRect(heart - QPoint(8, 8), heart + QPoint(8, 8)), qRgb(0xE9, 0x1E, 0x63), 60) > 0.3,
              "a pink heart");
     // Stored with its answer, and a copy of its picture kept beside the box.
-    QFile box(m_dir.filePath("data/favorite_food_scanning_results.pbox"));
+    QFile box(m_dir.filePath("data-en/favorite_food_scanning_results.pbox"));
     QVERIFY(box.open(QIODevice::ReadOnly));
     const QByteArray stored = box.readAll();
     QVERIFY(stored.contains("A plate of Koshari"));
     QVERIFY(stored.contains("| Gluten | Yes |"));
-    const QDir copies(m_dir.filePath("data/AI_Pantrova/favorite_food_scanning_images"));
+    const QDir copies(m_dir.filePath("data-en/AI_Pantrova/favorite_food_scanning_images"));
     QCOMPARE(copies.entryList({"*.png"}, QDir::Files).size(), 1);
 
     // Esc back to the Scan Food page; its heart button (above the camera) opens the
@@ -273,22 +196,6 @@ private Q_SLOTS:
   }
 };
 
-int main(int argc, char *argv[]) {
-  if (!startXvfb()) {
-    std::fprintf(stderr, "could not start Xvfb\n");
-    return 1;
-  }
-  qputenv("DISPLAY", g_display.toLatin1());
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  int result = 1;
-  {
-    QGuiApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    TestScanJourney test;
-    result = QTest::qExec(&test, argc, argv);
-  }
-  ::kill(pid_t(g_xvfb), SIGTERM);
-  return result;
-}
+int main(int argc, char *argv[]) { return runInX<TestScanJourney>(argc, argv, windowWidth, windowHeight); }
 
 #include "test_scan_journey.moc"
