@@ -518,7 +518,21 @@ TestCase {
         const heart = findItem(button, "favoriteFilledIcon")
         verify(heart !== null && heart.visible)
         verify(Qt.colorEqual(heart.color, "#E91E63"))
+        // The tooltip lies beside the heart, not over the share button stacked above it,
+        // whose first click then shares.
+        const share = findItem(screen, "shareFoodScanningResultButton")
+        const tip = button.toolTip.contentItem
+        const tipBox = tip.mapToItem(screen, 0, 0, tip.width, tip.height)
+        const shareBox = share.mapToItem(screen, 0, 0, share.width, share.height)
+        verify(tipBox.x + tipBox.width <= shareBox.x || shareBox.x + shareBox.width <= tipBox.x
+               || tipBox.y >= shareBox.y + shareBox.height, "the tooltip clears the share button")
+        mouseClick(share)
+        const sharing = () => visibleItem(app.contentItem.parent, "shareWithState")
+        tryVerify(() => sharing() !== null, 2000, "one click shares")
+        sharing().dismissed()
+        tryVerify(() => sharing() === null)
 
+        mouseMove(button)
         mouseClick(button)
         tryCompare(button, "toolTipText", "Save to favorites")
         verify(!screen.scan.isFavorite)

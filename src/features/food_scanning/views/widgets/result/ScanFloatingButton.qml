@@ -30,6 +30,10 @@ AbstractButton {
         id: tip
         objectName: "floatingButtonToolTip"
         parent: button
+        // Beside the button, toward the page: above it, it would lie over the button stacked
+        // there and take that one's first click.
+        x: button.mirrored ? button.width + 8 : -implicitWidth - 8
+        y: (button.height - implicitHeight) / 2
         text: button.toolTipText
         visible: button.toolTipText.length > 0 && button.visible && button.enabled && (button.hovered || button.visualFocus)
         delay: 600
