@@ -608,7 +608,7 @@ Download from the Play Store
         </message>
     </context>
     <context>
-        <name>MealToggleFavoriteButton</name>
+        <name>FavoriteHeartButton</name>
         <message>
             <source>Remove from favorites</source>
             <translation>إزالة من المفضلات</translation>
@@ -622,16 +622,19 @@ Download from the Play Store
             <translation>تأكيد الإزالة؟</translation>
         </message>
         <message>
-            <source>Are you sure you want to remove this Meal from Favorites?</source>
-            <translation>هل أنت متأكد أنك تريد إزالة هذا الوجبة من المفضلات؟</translation>
-        </message>
-        <message>
             <source>Remove</source>
             <translation>إزالة</translation>
         </message>
         <message>
             <source>Cancel</source>
             <translation>إلغاء</translation>
+        </message>
+    </context>
+    <context>
+        <name>MealToggleFavoriteButton</name>
+        <message>
+            <source>Are you sure you want to remove this Meal from Favorites?</source>
+            <translation>هل أنت متأكد أنك تريد إزالة هذا الوجبة من المفضلات؟</translation>
         </message>
     </context>
     <context>
@@ -766,24 +769,8 @@ Download from the Play Store
     <context>
         <name>DeleteFromFavoriteButton</name>
         <message>
-            <source>Remove from favorites</source>
-            <translation>إزالة من المفضلات</translation>
-        </message>
-        <message>
-            <source>Confirm Remove?</source>
-            <translation>تأكيد الإزالة؟</translation>
-        </message>
-        <message>
             <source>Are you sure you want to remove this Scan result from Favorites?</source>
             <translation>هل أنت متأكد أنك تريد إزالة نتيجة هذا المسح من المفضلات؟</translation>
-        </message>
-        <message>
-            <source>Remove</source>
-            <translation>إزالة</translation>
-        </message>
-        <message>
-            <source>Cancel</source>
-            <translation>إلغاء</translation>
         </message>
     </context>
     <context>

@@ -16,6 +16,7 @@
 #include "core/state/async_state.h"
 #include "core/theme/fonts.h"
 #include "core/ui/navigator.h"
+#include "core/ui/routes.h"
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
 #include "storage/blocking_wait.h"
 #include "storage/box_store.h"
@@ -190,8 +191,7 @@ int measureOpening(int argc, char *argv[], const QString &dataDir) {
       QCoreApplication::quit();
     });
     clock.start();
-    screen = qobject_cast<QQuickItem *>(Navigator::instance()->slideIn(
-        QVariant(QUrl(QStringLiteral("qrc:/Pantrova/FavoriteFoodScan/AllFavoriteFoodScanScreen.qml")))));
+    screen = qobject_cast<QQuickItem *>(Navigator::instance()->slideIn(Routes::allFavoriteFoodScan));
     if (!screen) {
       std::fprintf(stderr, "the favourite scans screen did not open\n");
       QCoreApplication::exit(1);

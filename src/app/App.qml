@@ -40,6 +40,7 @@ ApplicationWindow {
     // The route table: every named route and the screen it shows. The names are the
     // navigator's constants (Routes).
     readonly property var routes: ({
+        [Routes.allFavoriteFoodScan]: allFavoriteFoodScanScreen,
         [Routes.favoriteFoodScan]: favoriteFoodScanScreen,
         [Routes.categoryMeals]: categoryMealsScreen,
         [Routes.mealDetail]: mealDetailScreen,
@@ -205,7 +206,8 @@ ApplicationWindow {
     // pass the diet filters, which the shell keeps.
     readonly property url categoryMealsScreen: "qrc:/Pantrova/MealScreens/screens/CategoryMealsScreen.qml"
     readonly property url mealDetailScreen: "qrc:/Pantrova/MealScreens/screens/MealDetailScreen.qml"
-    // A favourite scan; its id comes as the route's argument.
+    // The favourite scans, and one favourite scan (its id comes as the route's argument).
+    readonly property url allFavoriteFoodScanScreen: "qrc:/Pantrova/FavoriteFoodScan/AllFavoriteFoodScanScreen.qml"
     readonly property url favoriteFoodScanScreen: "qrc:/Pantrova/FavoriteFoodScan/FavoriteFoodScanScreen.qml"
     // The result screen of a scan, by address for the same reason.
     readonly property url foodScanResultScreen: "qrc:/Pantrova/FoodScanScreens/screens/FoodScanResultScreen.qml"
@@ -254,9 +256,18 @@ ApplicationWindow {
         Component.onCompleted: window.captureTransitions()
     }
 
+    // Esc belongs to a dialog, sheet or drawer that has the keyboard: it closes that first.
+    // Two shortcuts on one key would both stay silent.
+    readonly property bool keyboardInPopup: {
+        for (let item = window.activeFocusItem; item; item = item.parent) {
+            if (item === Overlay.overlay)
+                return true
+        }
+        return false
+    }
     Shortcut {
         sequences: [StandardKey.Back, "Esc"]
-        enabled: Navigator.depth > 1
+        enabled: Navigator.depth > 1 && !window.keyboardInPopup
         onActivated: Navigator.pop()
     }
 

@@ -81,7 +81,6 @@ QtObject {
         { file: "ShareAsPdf/ShareWithState.qml", properties: { record: sampleScan, stageDelay: 60000, width: 370 } },
         { file: "ShareAsPdf/SharingWithStateDialog.qml", properties: { record: sampleScan, stageDelay: 60000 },
           then: dialog => dialog.open() },
-        { file: "FavoriteFoodScan/AllFavoriteFoodScanScreen.qml", properties: { width: 800, height: 600 } },
         { file: "FavoriteFoodScan/AllFavoritesGrid.qml", properties: { favoriteIds: [sampleScan.id], width: 800, height: 600 } },
         { file: "FavoriteFoodScan/FoodScanItem.qml",
           properties: { scanId: sampleScan.id, imagePath: sampleScan.imagePath, resultOverview: sampleAnswer,
@@ -136,6 +135,7 @@ QtObject {
         "MealScreens/widgets/taps/CategoryItem.qml": "MealScreens/screens/CategoriesScreen.qml",
         "MealScreens/widgets/taps/MainAppBar.qml": "MealScreens/screens/TabsScreen.qml",
         "MealScreens/widgets/taps/PillTab.qml": "MealScreens/widgets/taps/MainAppBar.qml",
+        "FavoriteFoodScan/AllFavoriteFoodScanScreen.qml": "App/App.qml",
         "FavoriteFoodScan/FavoriteFoodScanScreen.qml": "App/App.qml",
         "FavoriteFoodScan/ScanImage.qml": "FavoriteFoodScan/FoodScanItem.qml",
         "FavoriteFoodScan/ScanOverview.qml": "FavoriteFoodScan/FoodScanItem.qml",
@@ -149,6 +149,8 @@ QtObject {
         "FoodScanScreens/widgets/result/ImageWithHero.qml": "FoodScanScreens/widgets/result/ImageAndChoicesAppbar.qml",
         "FoodScanScreens/widgets/result/ResultNote.qml": "FoodScanScreens/widgets/result/OverviewResult.qml",
         "FoodScanScreens/widgets/result/ScanFloatingButton.qml": "FoodScanScreens/screens/FoodScanScreen.qml",
-        "FoodScanScreens/widgets/result/FilledHeart.qml": "FoodScanScreens/screens/FoodScanScreen.qml"
+        "Core/FilledHeart.qml": "FoodScanScreens/screens/FoodScanScreen.qml",
+        "Core/ElevatedSurface.qml": "FoodScanScreens/widgets/result/ScanFloatingButton.qml",
+        "Builders/FavoriteHeartButton.qml": "MealScreens/widgets/meal_item/MealToggleFavoriteButton.qml"
     })
 }

@@ -301,10 +301,8 @@ int runApp(int argc, char *argv[]) {
     if (!Navigator::instance()->pushScreen(QVariant::fromValue(item)))
       return 1;
   }
-  if (options->page) {
-    auto *home = window->findChild<QQuickItem *>(QStringLiteral("homePage"));
-    QMetaObject::invokeMethod(home, "_jumpToPage", Q_ARG(QVariant, *options->page));
-  }
+  if (options->page)
+    Navigator::instance()->setHomePage(*options->page);
   if (!options->route.isEmpty() && !Navigator::instance()->push(options->route, options->routeArgument)) {
     std::fprintf(stderr, "--route: no route named %s; the routes are %s\n", qPrintable(options->route),
                  qPrintable(Navigator::instance()->routeNames().join(QStringLiteral(", "))));

@@ -66,7 +66,6 @@ class SelfTest {
 public:
   SelfTest(QQmlEngine &engine, QQuickWindow *window) : m_engine(engine), m_window(window) {
     m_stack = window->findChild<QObject *>(QStringLiteral("navigator"));
-    m_home = window->findChild<QObject *>(QStringLiteral("homePage"));
   }
 
   bool loadCatalogue() {
@@ -83,16 +82,16 @@ public:
 
   // The home pages at both drawer widths, every route, every component.
   void pass() {
+    Navigator *navigator = Navigator::instance();
     for (const int width : {1100, 1000}) {
       m_window->resize(width, 760);
       for (int page = 0; page < 3; ++page) {
-        QMetaObject::invokeMethod(m_home, "_jumpToPage", Q_ARG(QVariant, page));
+        navigator->setHomePage(page);
         settle(30);
       }
     }
-    QMetaObject::invokeMethod(m_home, "_jumpToPage", Q_ARG(QVariant, 0));
+    navigator->setHomePage(0);
 
-    Navigator *navigator = Navigator::instance();
     const QJSValue arguments = m_catalogue.property(QStringLiteral("routeArguments"));
     for (const QString &route : navigator->routeNames()) {
       const QVariant argument = arguments.property(route).toVariant();
@@ -213,7 +212,6 @@ private:
   QQmlEngine &m_engine;
   QQuickWindow *m_window;
   QObject *m_stack = nullptr;
-  QObject *m_home = nullptr;
   std::unique_ptr<QObject> m_catalogueObject;
   QJSValue m_catalogue;
   QSet<QString> m_covered;

@@ -25,6 +25,10 @@ Popup {
     // sheet came out narrower than nothing, its card was not drawn and its text wrapped after
     // every word. The window's overlay is what it covers.
     parent: Overlay.overlay
+    // Screen readers meet the popup's own item, not the Popup object: a dialog named by its
+    // heading.
+    Binding { target: sheet.contentItem.parent.Accessible; property: "role"; value: Accessible.Dialog }
+    Binding { target: sheet.contentItem.parent.Accessible; property: "name"; value: qsTr("Share") }
     modal: true
     Overlay.modal: Rectangle { color: Theme.modalScrim }
     focus: true

@@ -83,6 +83,9 @@ void Navigator::attach(QObject *shell, const QStringList &routeNames) {
     disconnect(m_shell, &QObject::destroyed, this, nullptr);
   m_shell = shell;
   m_routeNames = routeNames;
+  // A new shell opens on its first page; a request made before it attached would not be
+  // what it shows.
+  setHomePage(0);
   if (shell)
     connect(shell, &QObject::destroyed, this, &Navigator::attachedChanged);
   Q_EMIT attachedChanged();
@@ -94,6 +97,13 @@ void Navigator::reportStack(const QString &currentRoute, int depth) {
   m_currentRoute = currentRoute;
   m_depth = depth;
   Q_EMIT stackChanged();
+}
+
+void Navigator::setHomePage(int page) {
+  if (page == m_homePage)
+    return;
+  m_homePage = page;
+  Q_EMIT homePageChanged();
 }
 
 void Navigator::reportWindow(qreal width, qreal height) {

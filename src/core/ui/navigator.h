@@ -29,6 +29,10 @@ class Navigator : public QObject {
   Q_PROPERTY(qreal windowWidth READ windowWidth NOTIFY windowChanged)
   Q_PROPERTY(qreal windowHeight READ windowHeight NOTIFY windowChanged)
   Q_PROPERTY(bool attached READ attached NOTIFY attachedChanged)
+  // The page of the home page in view: 0 meals, 1 search, 2 scan. The home page shows the
+  // one set here and reports the one the user moves to, so C++ and QML read and choose it
+  // the same way.
+  Q_PROPERTY(int homePage READ homePage WRITE setHomePage NOTIFY homePageChanged)
 
 public:
   static Navigator *instance();
@@ -57,6 +61,8 @@ public:
   qreal windowWidth() const { return m_windowWidth; }
   qreal windowHeight() const { return m_windowHeight; }
   bool attached() const { return !m_shell.isNull(); }
+  int homePage() const { return m_homePage; }
+  void setHomePage(int page);
 
   // Called by the shell: it carries out the requests through its openPage(page, properties,
   // slide) and closePage() functions.
@@ -68,6 +74,7 @@ Q_SIGNALS:
   void stackChanged();
   void windowChanged();
   void attachedChanged();
+  void homePageChanged();
 
 private:
   explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
@@ -81,6 +88,7 @@ private:
   int m_depth = 0;
   qreal m_windowWidth = 0;
   qreal m_windowHeight = 0;
+  int m_homePage = 0;
 };
 
 } // namespace pantrova

@@ -14,6 +14,7 @@ class Routes : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   Q_PROPERTY(QString home READ homeName CONSTANT)
+  Q_PROPERTY(QString allFavoriteFoodScan READ allFavoriteFoodScanName CONSTANT)
   Q_PROPERTY(QString favoriteFoodScan READ favoriteFoodScanName CONSTANT)
   Q_PROPERTY(QString categoryMeals READ categoryMealsName CONSTANT)
   Q_PROPERTY(QString mealDetail READ mealDetailName CONSTANT)
@@ -26,6 +27,8 @@ public:
 
   // The page under every other one.
   static inline const QString home = QStringLiteral("/");
+  // The list of favourite scans, opened from the scan page.
+  static inline const QString allFavoriteFoodScan = QStringLiteral("/all-favorite-food-scan");
   static inline const QString favoriteFoodScan = QStringLiteral("/favorite-food-scan");
   static inline const QString categoryMeals = QStringLiteral("/category-meals");
   static inline const QString mealDetail = QStringLiteral("/meal-detail");
@@ -35,6 +38,7 @@ public:
   static inline const QString foodScanResult = QStringLiteral("/food-scan-result");
 
   QString homeName() const { return home; }
+  QString allFavoriteFoodScanName() const { return allFavoriteFoodScan; }
   QString favoriteFoodScanName() const { return favoriteFoodScan; }
   QString categoryMealsName() const { return categoryMeals; }
   QString mealDetailName() const { return mealDetail; }

@@ -42,12 +42,26 @@ Item {
     }
 
     function _jumpToSearchScreen() {
-        _jumpToPage(1)
+        _showPage(1)
     }
 
-    function _jumpToPage(index) {
+    // The navigator says which page to show (the page the app opens on, Ctrl+F); the page
+    // the user moves to goes back to it.
+    function _showPage(index) {
+        if (index < 0 || index >= screenOptions.length)
+            return
         pageAnimation.stop()
+        // Also where the view goes once it has a width, if it has none yet.
+        currentPageIndex = index
         pageView.positionViewAtIndex(index, ListView.Beginning)
+    }
+    onCurrentPageIndexChanged: Navigator.homePage = currentPageIndex
+    Connections {
+        target: Navigator
+        function onHomePageChanged() {
+            if (Navigator.homePage !== home.currentPageIndex)
+                home._showPage(Navigator.homePage)
+        }
     }
 
     // The page shown at `index` (the screen inside its frame), while it is built.
@@ -62,7 +76,7 @@ Item {
     function openSearch() {
         while (Navigator.depth > 1)
             Navigator.pop()
-        _jumpToPage(1)
+        _showPage(1)
         const search = pageAt(1)
         if (search && search.focusField)
             search.focusField()

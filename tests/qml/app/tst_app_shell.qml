@@ -64,7 +64,7 @@ TestCase {
         compare(find(app, "permanentDrawer").visible, data.permanent)
         // Every page offers exactly the other form.
         for (let page = 0; page < 3; ++page) {
-            app.homePage._jumpToPage(page)
+            Navigator.homePage = page
             tryCompare(app.homePage, "currentPageIndex", page)
             const frame = currentFrame(app)
             verify(frame !== null)
@@ -73,6 +73,26 @@ TestCase {
             verify(button !== null)
             compare(button.visible, !data.permanent, "drawer button on page " + page)
         }
+    }
+
+    // The page chosen through the navigator (as `--page` and the self-test choose it) is
+    // the one in view; a new window opens on the first page whatever the last one showed.
+    function test_navigatorChoosesTheHomePage() {
+        let app = openApp(1001)
+        const view = find(app, "pageView")
+        Navigator.homePage = 2
+        compare(app.homePage.currentPageIndex, 2)
+        compare(view.indexAt(view.contentX + view.width / 2, view.height / 2), 2)
+        compare(find(app, "navigationBar").currentIndex, 2)
+        Navigator.homePage = 0
+        compare(view.indexAt(view.contentX + view.width / 2, view.height / 2), 0)
+        Navigator.homePage = 2
+        app.destroy()
+        app = openApp(1001)
+        compare(Navigator.homePage, 0)
+        compare(app.homePage.currentPageIndex, 0)
+        Navigator.homePage = 1
+        tryVerify(() => app.homePage.pageAt(1) !== null && app.homePage.pageAt(1).visible)
     }
 
     function test_slideOutDrawerOpensFromThePage() {
@@ -86,6 +106,13 @@ TestCase {
         verify(home !== null)
         mouseClick(home)
         tryCompare(frame.slideOut, "visible", false)
+        // Escape closes it too, and leaves the page where it was.
+        mouseClick(findItem(frame, "drawerButton"))
+        tryCompare(frame.slideOut, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(frame.slideOut, "visible", false)
+        compare(Navigator.depth, 1)
+        compare(app.homePage.currentPageIndex, 0)
     }
 
     function test_scanFoodAnimatesThroughSearch() {
@@ -98,6 +125,8 @@ TestCase {
         app.homePage.currentPageIndexChanged.disconnect(record)
         compare(seen, [1, 2])
         compare(find(app, "navigationBar").currentIndex, 2)
+        // The navigator follows the page the user went to.
+        compare(Navigator.homePage, 2)
     }
 
     function test_drawerItemsPushRoutes_data() {
@@ -133,7 +162,11 @@ TestCase {
         const shareSheet = app.shareSheet
         tryCompare(shareSheet, "opened", true)
         compare(shareSheet.text, data.prefix + AppConfig.storeUrl)
-        shareSheet.close()
+        compare(shareSheet.contentItem.parent.Accessible.role, Accessible.Dialog)
+        compare(shareSheet.contentItem.parent.Accessible.name, findItem(shareSheet.contentItem, "shareTitle").text)
+        // Escape closes it.
+        keyClick(Qt.Key_Escape)
+        tryCompare(shareSheet, "visible", false)
     }
 
     // The sheet sits on its own card, as wide as the window allows (420 at most), its text

@@ -49,7 +49,7 @@ TestCase {
     function test_routeTable() {
         openApp()
         compare(Navigator.routeNames.slice().sort(),
-                [Routes.categoryMeals, Routes.favoriteFoodScan, Routes.foodScanResult, Routes.generalSettings,
+                [Routes.allFavoriteFoodScan, Routes.categoryMeals, Routes.favoriteFoodScan, Routes.foodScanResult, Routes.generalSettings,
                  Routes.mealDetail, Routes.mealsSettings].sort())
     }
 

@@ -50,9 +50,16 @@ TestCase {
         return item !== null && item.visible ? item : null
     }
 
+    // The picture picker open in the window.
+    function openedPicker(app) {
+        let picker = null
+        tryVerify(() => (picker = findChild(app, "imagePicker")) !== null)
+        return picker
+    }
+
     // The scan page of the home page, shown.
     function openScanPage(app) {
-        app.homePage._jumpToPage(2)
+        Navigator.homePage = 2
         let page = null
         tryVerify(() => (page = app.homePage.pageAt(2)) !== null && page.objectName === "foodScanScreen")
         waitForRendering(page)
@@ -100,8 +107,7 @@ TestCase {
         const before = ScanFakes.digestOf(picked)
 
         keyClick(Qt.Key_O, Qt.ControlModifier)
-        tryVerify(() => Builders.lastImagePicker !== null)
-        Builders.lastImagePicker.picked(picked)
+        openedPicker(app).picked(picked)
 
         const screen = resultScreen(app)
         const expected = data.converted
@@ -125,8 +131,7 @@ TestCase {
         compare(findItem(page, "foodScanTitle").text, "Scan Food With AI")
     }
 
-    // The heart opens the favourite scans (a placeholder while that screen is missing);
-    // Esc comes back.
+    // The heart opens the favourite scans by their route; Esc comes back.
     function test_favoritesButton() {
         const app = openApp()
         const page = openScanPage(app)
@@ -138,6 +143,7 @@ TestCase {
         tryCompare(Navigator, "depth", 2)
         tryCompare(app.stack, "busy", false)
         compare(app.stack.currentItem.objectName, "allFavoriteFoodScanScreen")
+        compare(Navigator.currentRoute, Routes.allFavoriteFoodScan)
         keyClick(Qt.Key_Escape)
         tryCompare(Navigator, "depth", 1)
     }
@@ -149,15 +155,13 @@ TestCase {
         const broken = ScanFakes.writeBytes("broken.jpg", "\xff\xd8\xff\xe0 cut short")
 
         keyClick(Qt.Key_O, Qt.ControlModifier)
-        tryVerify(() => Builders.lastImagePicker !== null)
-        Builders.lastImagePicker.picked(broken)
+        openedPicker(app).picked(broken)
         wait(500)
         compare(Navigator.depth, 1)
 
         const camera = findItem(app.contentItem, "getImageButton")
         mouseClick(camera)
-        tryVerify(() => Builders.lastImagePicker !== null)
-        Builders.lastImagePicker.reject()
+        openedPicker(app).reject()
         wait(300)
         compare(Navigator.depth, 1)
         compare(ScanFakes.requestCount(), 0)

@@ -13,8 +13,6 @@ TestCase {
     name: "FavoriteScanScreens"
     when: windowShown
 
-    readonly property url allFavoritesScreen: "qrc:/Pantrova/FavoriteFoodScan/AllFavoriteFoodScanScreen.qml"
-
     Component {
         id: appComponent
         App {}
@@ -51,7 +49,7 @@ TestCase {
 
     // The favourite scans screen as the scan page opens it: slid in, by address.
     function openFavorites(app) {
-        Navigator.slideIn(allFavoritesScreen)
+        Navigator.slideIn(Routes.allFavoriteFoodScan)
         tryCompare(app.stack, "busy", false)
         const screen = app.stack.currentItem
         compare(screen.objectName, "allFavoriteFoodScanScreen")
@@ -90,8 +88,10 @@ TestCase {
         const button = findItem(card, "deleteFromFavoriteButton")
         tryCompare(button, "opacity", 1, 3000)
         mouseClick(button)
-        tryVerify(() => Builders.lastDialog !== null && Builders.lastDialog.opened, 3000, "the dialog is open")
-        return Builders.lastDialog
+        let dialog = null
+        tryVerify(() => (dialog = findChild(app, "customAlretDialog")) !== null && dialog.opened, 3000,
+                  "the dialog is open")
+        return dialog
     }
 
     function iso(day) {
@@ -143,19 +143,25 @@ TestCase {
     }
 
     function test_cancelOrOutsideRemovesNothing_data() {
-        return [{ tag: "Cancel", outside: false }, { tag: "a click outside", outside: true }]
+        return [{ tag: "Cancel", way: "cancel" }, { tag: "a click outside", way: "outside" },
+                { tag: "Escape", way: "escape" }]
     }
     function test_cancelOrOutsideRemovesNothing(data) {
         Fakes.saveFavorite("8", iso(5), [])
         const app = openApp()
         const screen = openFavorites(app)
         const dialog = pressDelete(app, "8")
-        if (data.outside)
+        compare(dialog.contentItem.parent.Accessible.name, "Confirm Remove?")
+        if (data.way === "outside")
             mouseClick(app.contentItem, 5, app.height - 5)
+        else if (data.way === "escape")
+            keyClick(Qt.Key_Escape)
         else
             mouseClick(findItem(dialog.actionBar, "cancelRemove"))
-        tryVerify(() => Builders.lastDialog === null || !Builders.lastDialog.visible, 3000, "the dialog closed")
+        tryVerify(() => findChild(app, "customAlretDialog") === null, 3000, "the dialog closed")
         wait(400)
+        // Escape answered the question; the screen under it stays.
+        compare(Navigator.currentRoute, Routes.allFavoriteFoodScan)
         verify(Fakes.isStored("8"))
         compare(FavoritesFoodScan.count, 1)
         verify(findItem(screen, "foodScanItem_8") !== null)

@@ -338,13 +338,19 @@ TestCase {
         return grid
     }
 
-    function askedTitle() {
-        tryVerify(() => Builders.lastDialog !== null && Builders.lastDialog.opened)
-        return Builders.lastDialog.title
+    // The question open in the window.
+    function askedDialog(app) {
+        let dialog = null
+        tryVerify(() => (dialog = findChild(app, "customAlretDialog")) !== null && dialog.opened)
+        return dialog
     }
 
-    function waitForDialogToClose() {
-        tryVerify(() => Builders.lastDialog === null || !Builders.lastDialog.visible)
+    function askedTitle(app) {
+        return askedDialog(app).title
+    }
+
+    function waitForDialogToClose(app) {
+        tryVerify(() => findChild(app, "customAlretDialog") === null)
     }
 
     function test_favoritesNewestFirstAndRemoveAsks() {
@@ -369,21 +375,21 @@ TestCase {
         // Cancel, then a click outside the dialog: the favourite stays.
         const heart = heartOf(grid, "m1")
         mouseClick(heart)
-        compare(askedTitle(), "Confirm Remove?")
-        mouseClick(findChild(Builders.lastDialog, "cancelRemove"))
-        waitForDialogToClose()
+        compare(askedTitle(app), "Confirm Remove?")
+        mouseClick(findChild(askedDialog(app), "cancelRemove"))
+        waitForDialogToClose(app)
         verify(FavoriteMeals.isMealFavorite("m1"))
         mouseClick(heart)
-        askedTitle()
+        askedTitle(app)
         mouseClick(app.contentItem, 5, 5)
-        waitForDialogToClose()
+        waitForDialogToClose(app)
         verify(FavoriteMeals.isMealFavorite("m1"))
 
         // Remove: gone, and every heart of that meal is empty again.
         mouseClick(heart)
-        askedTitle()
-        mouseClick(findChild(Builders.lastDialog, "confirmRemove"))
-        waitForDialogToClose()
+        askedTitle(app)
+        mouseClick(findChild(askedDialog(app), "confirmRemove"))
+        waitForDialogToClose(app)
         tryCompare(FavoriteMeals, "count", 1)
         tryCompare(grid, "count", 1)
 
@@ -397,6 +403,36 @@ TestCase {
         grid = openFavorites(app)
         tryCompare(grid, "count", 2)
         compare(grid.itemAtIndex(0).children[0].meal.id, "m1")
+    }
+
+    // From the keyboard: Space on a saved meal's heart asks, Escape answers no and leaves
+    // the list where it was; Enter asks again and Remove, reached with Tab, removes it.
+    function test_heartQuestionFromTheKeyboard() {
+        const app = openApp(1001)
+        const list = push(app, "/category-meals", { "id": "c2", "title": "Quick & Easy" })
+        const heart = heartOf(list, "m1")
+        mouseClick(heart)
+        tryVerify(() => FavoriteMeals.isMealFavorite("m1"))
+        heart.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const dialog = askedDialog(app)
+        compare(dialog.contentItem.parent.Accessible.name, "Confirm Remove?")
+        keyClick(Qt.Key_Escape)
+        waitForDialogToClose(app)
+        verify(FavoriteMeals.isMealFavorite("m1"))
+        compare(Navigator.depth, 2)
+
+        heart.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        const again = askedDialog(app)
+        const remove = findChild(again, "confirmRemove")
+        for (let i = 0; i < 4 && !remove.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(remove.activeFocus)
+        keyClick(Qt.Key_Space)
+        waitForDialogToClose(app)
+        tryVerify(() => !FavoriteMeals.isMealFavorite("m1"))
+        compare(Navigator.depth, 2)
     }
 
     // The texts of the heart's tooltip the window shows now.

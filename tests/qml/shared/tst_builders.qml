@@ -77,6 +77,9 @@ TestCase {
         const label = findChild(bar.contentItem.parent, "snackBarText") || bar.contentItem
         compare(label.text, data.text)
         compare(label.color, Qt.color("black"))
+        // Announced as soon as it shows.
+        compare(label.Accessible.role, Accessible.AlertMessage)
+        compare(label.Accessible.name, data.text)
         compare(bar.background.color, Qt.color("#E6E0E0E0"))
         compare(bar.background.radius, 17)
         // Clicking it does not dismiss it.
@@ -117,16 +120,57 @@ TestCase {
     // ---- warning dialog -------------------------------------------------------------
 
     function openDialog(app, actions) {
-        const state = { settled: false, value: "unset" }
-        Builders.showCustomAlretDialog(app.contentItem, "Delete?", "- It goes for good.\n- Really.",
-                                       dialog => actions).then(value => {
+        const state = { settled: false, value: "unset", count: 0 }
+        const dialog = Builders.showCustomAlretDialog(app.contentItem, "Delete?", "- It goes for good.\n- Really.",
+                                                      dialog => actions)
+        verify(dialog !== null)
+        dialog.finished.connect(value => {
             state.settled = true
             state.value = value
+            ++state.count
         })
-        const dialog = Builders.lastDialog
-        verify(dialog !== null)
         tryCompare(dialog, "opened", true)
         return { dialog: dialog, state: state }
+    }
+
+    // The dialog is the window's, found there by its name, named for screen readers by its
+    // question; it answers once and then is gone from the window.
+    function test_dialogBelongsToTheWindowAndIsNamed() {
+        const app = openApp()
+        const opened = openDialog(app, [{ text: "Yes", value: true, objectName: "yes" }])
+        compare(findChild(app, "customAlretDialog"), opened.dialog)
+        const announced = opened.dialog.contentItem.parent
+        compare(announced.Accessible.role, Accessible.Dialog)
+        compare(announced.Accessible.name, "Delete?")
+        mouseClick(findChild(opened.dialog.actionBar, "yes"))
+        tryVerify(() => opened.state.settled)
+        compare(opened.state.value, true)
+        tryVerify(() => findChild(app, "customAlretDialog") === null)
+        compare(opened.state.count, 1)
+    }
+
+    // Escape closes the dialog with no answer, also over a pushed screen, which stays.
+    function test_dialogEscapeYieldsNull_data() {
+        return [{ tag: "on the home page", pushed: false }, { tag: "over a pushed screen", pushed: true }]
+    }
+
+    function test_dialogEscapeYieldsNull(data) {
+        const app = openApp()
+        if (data.pushed) {
+            Navigator.push(Routes.mealsSettings)
+            tryCompare(app.stack, "busy", false)
+        }
+        const opened = openDialog(app, [{ text: "Yes", value: true }, { text: "No", value: false }])
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => opened.state.settled)
+        compare(opened.state.value, null)
+        compare(Navigator.depth, data.pushed ? 2 : 1)
+        // The next Escape is the screen's again.
+        if (data.pushed) {
+            tryVerify(() => findChild(app, "customAlretDialog") === null)
+            keyClick(Qt.Key_Escape)
+            tryCompare(Navigator, "depth", 1)
+        }
     }
 
     function test_dialogActionsAlignment_data() {
@@ -331,22 +375,26 @@ TestCase {
         verify(picked.signalArguments[0][0].startsWith("/"))
     }
 
-    // The promise: null on cancel; the path as it is and the file's name on a choice.
+    // Its answer: null on cancel; the path as it is and the file's name on a choice. The
+    // picker is the window's while it is open, and gone once it has answered.
     function test_imagePickerAnswers() {
         const app = openApp()
         const result = { settled: false, value: "unset" }
-        Builders.myImagePicker(app).then(v => { result.settled = true; result.value = v })
-        Builders.lastImagePicker.reject()
+        const cancelled = Builders.myImagePicker(app)
+        cancelled.finished.connect(v => { result.settled = true; result.value = v })
+        compare(findChild(app, "imagePicker"), cancelled)
+        cancelled.reject()
         tryVerify(() => result.settled)
         compare(result.value, null)
+        tryVerify(() => findChild(app, "imagePicker") === null)
 
         const chosen = { settled: false, value: null }
-        Builders.myImagePicker(app).then(v => { chosen.settled = true; chosen.value = v })
-        Builders.lastImagePicker.picked("/tmp/pantrova pictures/Koshari plate.WEBP")
+        Builders.myImagePicker(app).finished.connect(v => { chosen.settled = true; chosen.value = v })
+        findChild(app, "imagePicker").picked("/tmp/pantrova pictures/Koshari plate.WEBP")
         tryVerify(() => chosen.settled)
         compare(chosen.value.path, "/tmp/pantrova pictures/Koshari plate.WEBP")
         compare(chosen.value.name, "Koshari plate.WEBP")
-        compare(Builders.lastImagePicker, null)
+        tryVerify(() => findChild(app, "imagePicker") === null)
     }
 
     // ---- back button ----------------------------------------------------------------

@@ -26,48 +26,49 @@ QtObject {
         const shown = snackBarOf(root)
         if (shown)
             shown.dismissNow()
-        const bar = _snackBarComponent.createObject(root, {
+        // The window keeps it, in a holder of its own that goes with it: this helper is
+        // shared by every window and keeps nothing.
+        const holder = _snackBarHolder.createObject(root, {
             text: String(text),
             estimatedWidth: snackBarWidth(text),
             duration: snackBarDuration
         })
-        _snackBars = _snackBars.filter(entry => entry.bar && entry.bar.visible)
-        _snackBars.push({ root: root, bar: bar })
-        bar.open()
-        return bar
+        holder.bar.open()
+        return holder.bar
     }
 
     // The snack bar showing in the window of `context`, or null.
     function snackBarOf(context) {
         const root = _rootItem(context)
-        const entry = _snackBars.find(e => e.root === root && e.bar && e.bar.visible)
-        return entry ? entry.bar : null
+        if (!root)
+            return null
+        for (let i = root.children.length - 1; i >= 0; --i) {
+            const holder = root.children[i]
+            if (holder.objectName === "snackBarHolder" && holder.bar && holder.bar.visible)
+                return holder.bar
+        }
+        return null
     }
 
     // ---- warning dialog ---------------------------------------------------------------
 
-    // Opens the dialog and returns a Promise of the value an action closed it with; null
-    // when the user taps outside it or presses Escape. `actionsBuilder(dialog)` returns the
-    // actions: Components (created in the action bar; a `dialog` property, if declared, is
-    // set) or plain descriptions { text, value, objectName } that close with their value.
+    // Opens the dialog and returns it; its `finished(value)` signal carries the value an
+    // action closed it with, or null when the user taps outside it or presses Escape. Then
+    // it removes itself. `actionsBuilder(dialog)` returns the actions: Components (created
+    // in the action bar; a `dialog` property, if declared, is set) or plain descriptions
+    // { text, value, objectName } that close with their value.
     function showCustomAlretDialog(context, title, content, actionsBuilder) {
         const root = _rootItem(context)
-        return new Promise((resolve, reject) => {
-            if (!root) {
-                reject(new Error("showCustomAlretDialog: no window for the context"))
-                return
-            }
-            const dialog = _dialogComponent.createObject(root, { title: String(title), content: String(content) })
-            const actions = actionsBuilder ? actionsBuilder(dialog) : []
-            dialog.setActions(actions || [])
-            dialog.finished.connect(resolve)
-            lastDialog = dialog
-            dialog.open()
-        })
+        if (!root) {
+            console.warn("showCustomAlretDialog: no window for the context")
+            return null
+        }
+        const dialog = _dialogComponent.createObject(root, { title: String(title), content: String(content) })
+        const actions = actionsBuilder ? actionsBuilder(dialog) : []
+        dialog.setActions(actions || [])
+        dialog.open()
+        return dialog
     }
-
-    // The dialog opened last, while it exists; lets tests press its actions.
-    property var lastDialog: null
 
     // ---- slide transition -------------------------------------------------------------
 
@@ -85,39 +86,21 @@ QtObject {
 
     readonly property var imageExtensions: ["jpg", "jpeg", "png", "bmp", "webp", "gif", "tif", "tiff", "apng"]
 
-    // Asks for one picture with the desktop's file-open dialog. Returns a Promise of
-    // { path, name } for the chosen file as it is, or null when the user cancels.
+    // Asks for one picture with the desktop's file-open dialog, and returns that dialog. Its
+    // `finished(file)` signal carries { path, name } for the chosen file as it is, or null
+    // when the user cancels; then it removes itself.
     function myImagePicker(context) {
         const root = _rootItem(context)
-        return new Promise((resolve, reject) => {
-            if (!root) {
-                reject(new Error("myImagePicker: no window for the context"))
-                return
-            }
-            const dialog = _pickerComponent.createObject(root)
-            let settled = false
-            const finish = (value) => {
-                if (settled)
-                    return
-                settled = true
-                if (lastImagePicker === dialog)
-                    lastImagePicker = null
-                dialog.destroy()
-                resolve(value)
-            }
-            dialog.picked.connect(path => finish({ path: path, name: path.substring(path.lastIndexOf("/") + 1) }))
-            dialog.rejected.connect(() => finish(null))
-            lastImagePicker = dialog
-            dialog.open()
-        })
+        if (!root) {
+            console.warn("myImagePicker: no window for the context")
+            return null
+        }
+        const picker = _pickerComponent.createObject(root)
+        picker.open()
+        return picker
     }
 
-    // The picker dialog while it is open; lets tests answer it.
-    property var lastImagePicker: null
-
     // ---- internals --------------------------------------------------------------------
-
-    property var _snackBars: []
 
     // The window's root item: every popup of the window is placed relative to it.
     function _rootItem(context) {
@@ -129,11 +112,38 @@ QtObject {
         return item || null
     }
 
-    property Component _snackBarComponent: Component { CustomSnackBar {} }
+    property Component _snackBarHolder: Component {
+        Item {
+            id: holder
+            objectName: "snackBarHolder"
+            property alias bar: bar
+            property alias text: bar.text
+            property alias estimatedWidth: bar.estimatedWidth
+            property alias duration: bar.duration
+            // The bar measures itself and its place against the window.
+            anchors.fill: parent
+            CustomSnackBar {
+                id: bar
+                onClosed: holder.destroy()
+            }
+        }
+    }
     property Component _dialogComponent: Component { CustomAlretDialog {} }
     property Component _pickerComponent: Component {
         OpenFileDialog {
+            id: picker
             objectName: "imagePicker"
+
+            signal finished(var file)
+
+            onPicked: path => {
+                finished({ path: path, name: path.substring(path.lastIndexOf("/") + 1) })
+                destroy()
+            }
+            onRejected: {
+                finished(null)
+                destroy()
+            }
             title: qsTr("Pick a picture")
             nameFilters: [
                 qsTr("Images") + " (" + builders.imageExtensions.map(e => "*." + e).join(" ") + " "

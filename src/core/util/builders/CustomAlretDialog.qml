@@ -6,7 +6,8 @@ import Pantrova.Widgets
 
 // The warning dialog: a red warning sign, a red title, the message laid out as a formatted
 // answer in a scrolling column, and the caller's actions. Modal over the whole window;
-// tapping outside or Escape closes it with no result (null).
+// tapping outside or Escape closes it with no result (null). Screen readers meet it as a
+// dialog named by its title, the question it asks.
 Popup {
     id: dialog
     objectName: "customAlretDialog"
@@ -58,6 +59,11 @@ Popup {
                 console.warn("showCustomAlretDialog: unusable action", action)
         }
     }
+
+    // The popup's own item is what assistive tools see, not the Popup object.
+    Binding { target: dialog.contentItem.parent.Accessible; property: "role"; value: Accessible.Dialog }
+    Binding { target: dialog.contentItem.parent.Accessible; property: "name"; value: dialog.title }
+    Binding { target: dialog.contentItem.parent.Accessible; property: "description"; value: dialog.content }
 
     modal: true
     Overlay.modal: Rectangle { color: Theme.modalScrim }

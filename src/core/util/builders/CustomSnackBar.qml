@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Pantrova.Core
 
 // A floating message near the middle of the window. It cannot be swiped or clicked away;
-// it leaves after `duration` or when the next one replaces it. Placed on the window's root
-// item (see Builders.showCustomSnackBar).
+// it leaves after `duration` or when the next one replaces it. Placed over the whole window
+// by Builders.showCustomSnackBar, whose holder removes it once it has closed. Screen
+// readers announce its text as an alert as soon as it shows.
 Popup {
     id: bar
     objectName: "customSnackBar"
@@ -22,8 +23,6 @@ Popup {
         exit = null
         close()
     }
-
-    onClosed: destroy()
 
     width: Math.min(estimatedWidth, windowWidth)
     x: (windowWidth - width) / 2
@@ -44,6 +43,8 @@ Popup {
     contentItem: Text {
         objectName: "snackBarText"
         text: bar.text
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
         color: "black"
         font: Theme.bodyMedium.font
         horizontalAlignment: Text.AlignHCenter

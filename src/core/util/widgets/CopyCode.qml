@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material.impl
 import Pantrova.Core
 
 // "Copy code": puts the code on the clipboard as plain text and says so for three seconds.
@@ -54,14 +53,12 @@ AbstractButton {
         }
     }
 
-    background: Ripple {
+    background: Rectangle {
         implicitWidth: 24
         implicitHeight: 24
-        clipRadius: 4
-        pressed: control.pressed
-        anchor: control
-        active: control.down || control.hovered
+        radius: 4
         color: "#33ffffff"
+        opacity: control.down ? 1 : control.hovered ? 0.6 : 0
     }
 
     onClicked: {

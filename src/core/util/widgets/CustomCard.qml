@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Pantrova.Core
 
 // A rounded, elevated card that sinks while it is pressed: half its elevation from the
@@ -34,39 +32,18 @@ Item {
     implicitWidth: (child ? child.implicitWidth : 0) + 2 * (horizontalPadding + margin)
     implicitHeight: (child ? child.height : 0) + 2 * (verticalPadding + margin)
 
-    Rectangle {
+    ElevatedSurface {
         id: surface
         objectName: "cardSurface"
         anchors.fill: parent
         anchors.margins: card.margin
         radius: card.radius
         color: Theme.surfaceContainerLow
-
-        // The software renderer runs no shaders and would draw nothing for the surface; there
-        // the card has an outline instead of its shadow.
-        readonly property bool shaded: GraphicsInfo.api !== GraphicsInfo.Software
-        border.width: shaded ? 0 : 1
-        border.color: Theme.outlineVariant
-        layer.enabled: shaded && card._elevation > 0
-        layer.effect: ElevationEffect {
-            elevation: card._elevation
-        }
-    }
-
-    Item {
-        id: inkClip
-        anchors.fill: surface
-        clip: true
-        visible: card.tapAction !== null
-
-        Ripple {
-            anchors.fill: parent
-            clipRadius: card.radius
-            pressed: area.pressed
-            anchor: area
-            active: area.pressed || area.containsMouse && area.enabled
-            color: Theme.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1)
-        }
+        elevation: card._elevation
+        // Pointed at or pressed, a card that reacts shows it.
+        stateLayerColor: Theme.dark ? "white" : "black"
+        stateLayerOpacity: card.tapAction === null || !area.enabled ? 0
+                           : area.pressed ? 0.12 : area.containsMouse ? 0.06 : 0
     }
 
     // Under the child, so buttons inside the card keep their own presses.

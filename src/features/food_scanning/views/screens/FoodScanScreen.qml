@@ -19,8 +19,6 @@ Rectangle {
     // The home page frame (drawer); set by the home page.
     property var frame: null
     readonly property bool showsMenu: frame !== null && frame.drawerEnabled
-    // The favourite scans screen, by address; a placeholder stands in while it is missing.
-    property url favoritesScreen: "qrc:/Pantrova/FavoriteFoodScan/AllFavoriteFoodScanScreen.qml"
     readonly property alias intake: intake
     readonly property alias dropArea: dropArea
     // Also set by hand to look at the highlight without dragging anything.
@@ -31,18 +29,26 @@ Rectangle {
 
     color: Theme.canvas
 
+    // The picture picker while it is open.
+    property var _picker: null
+
     function _getImageAndGoToResultScreen() {
         // One dialog at a time, however often Ctrl+O is pressed.
-        if (Builders.lastImagePicker !== null)
+        if (_picker)
             return
-        Builders.myImagePicker(screen).then(picked => {
-            if (picked)
-                ImageIntake.convertImageToPng(picked.path, intake)
-        })
+        _picker = Builders.myImagePicker(screen)
+        if (_picker)
+            _picker.finished.connect(screen, screen._pictureChosen)
+    }
+
+    function _pictureChosen(file) {
+        _picker = null
+        if (file)
+            ImageIntake.convertImageToPng(file.path, intake)
     }
 
     function openFavorites() {
-        Builders.goToScreenWithSlideTransition(screen, favoritesScreen)
+        Builders.goToScreenWithSlideTransition(screen, Routes.allFavoriteFoodScan)
     }
 
     function pasteFromClipboard() {

@@ -1,16 +1,12 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Pantrova.Core
 import Pantrova.Builders
 import Pantrova.State
 import Pantrova.FoodScanning
-import Pantrova.FoodScanScreens
 
 // The pink heart on a favourite scan's card: asks, then removes the favourite and tells
 // the grid which tile to take away. A failure is told in a snack bar and removes nothing.
-AbstractButton {
+FavoriteHeartButton {
     id: button
     objectName: "deleteFromFavoriteButton"
 
@@ -18,43 +14,12 @@ AbstractButton {
     // The favourite is removed; `position` is the place it had in the list.
     signal remove(int position)
 
-    readonly property string toolTipText: qsTr("Remove from favorites")
-
     implicitWidth: 50
     implicitHeight: 50
-    focusPolicy: Qt.StrongFocus
-    hoverEnabled: true
+    radius: 14
+    filled: true
+    removeQuestion: qsTr("Are you sure you want to remove this Scan result from Favorites?")
     opacity: 0
-    Accessible.role: Accessible.Button
-    Accessible.name: toolTipText
-    ToolTip.visible: visible && enabled && (hovered || visualFocus)
-    ToolTip.delay: 600
-    ToolTip.text: toolTipText
-
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
-
-    contentItem: Item {
-        FilledHeart {
-            objectName: "deleteFromFavoriteIcon"
-            anchors.centerIn: parent
-            color: "#E91E63"
-        }
-    }
-
-    background: Rectangle {
-        radius: 14
-        color: Theme.primaryContainer
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: ElevationEffect { elevation: button.down ? 12 : button.hovered ? 8 : 6 }
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: Theme.onPrimaryContainer
-            opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
-        }
-    }
-    FocusFrame { targetRadius: 14 }
 
     AsyncState {
         id: deletion
@@ -62,36 +27,8 @@ AbstractButton {
         onFailedWith: errorText => Builders.showCustomSnackBar(errorText, button)
     }
 
-    onClicked: _deleteFromFavorite()
-
-    function _deleteFromFavorite() {
-        const id = scanId
-        Builders.showCustomAlretDialog(button, qsTr("Confirm Remove?"),
-                                       qsTr("Are you sure you want to remove this Scan result from Favorites?"),
-                                       dialog => [removeAction, cancelAction]).then(answer => {
-            // Tapping outside or Escape counts as no.
-            if (answer === true)
-                FavoritesFoodScan.deleteFavorite(id, deletion)
-        })
-    }
-
-    Component {
-        id: removeAction
-        RedTextButton { objectName: "confirmRemove"; text: qsTr("Remove"); value: true }
-    }
-    Component {
-        id: cancelAction
-        RedTextButton { objectName: "cancelRemove"; text: qsTr("Cancel"); value: false }
-    }
-
-    component RedTextButton: Button {
-        property var dialog: null
-        property bool value
-        flat: true
-        Material.foreground: "#F44336"
-        Accessible.name: text
-        onClicked: if (dialog) dialog.closeWith(value)
-    }
+    subject: scanId
+    onRemoveConfirmed: id => FavoritesFoodScan.deleteFavorite(id, deletion)
 
     transform: Translate { id: shift }
 

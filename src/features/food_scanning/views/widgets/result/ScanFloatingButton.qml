@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Pantrova.Core
 
 // A floating action button of the scan screens: a 56 px rounded square of the primary
@@ -59,20 +58,12 @@ AbstractButton {
         }
     }
 
-    background: Rectangle {
+    background: ElevatedSurface {
         radius: 16
         color: Theme.primaryContainer
-        // No shaders in the software renderer: there the button goes without its shadow.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: ElevationEffect { elevation: button.down ? 12 : button.hovered ? 8 : 6 }
-        Rectangle {
-            anchors.fill: parent
-            radius: parent.radius
-            color: Theme.onPrimaryContainer
-            opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
-        }
+        elevation: button.down ? 12 : button.hovered ? 8 : 6
+        stateLayerColor: Theme.onPrimaryContainer
+        stateLayerOpacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
     }
-    // Beside the background, not in it: the background is drawn into a layer for its
-    // shadow, and the layer cuts off whatever lies outside the button.
     FocusFrame { targetRadius: 16 }
 }
