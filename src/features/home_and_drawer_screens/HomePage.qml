@@ -89,14 +89,14 @@ Item {
 
     // Ctrl+1, Ctrl+2, Ctrl+3: the bar's pages, as a tap on the bar would go, from wherever
     // the window is (a pushed screen is left first).
-    function _showPage(index) {
+    function _goToPage(index) {
         while (Navigator.depth > 1)
             Navigator.pop()
         _animateToScreen(index)
     }
-    Shortcut { sequence: "Ctrl+1"; onActivated: home._showPage(0) }
-    Shortcut { sequence: "Ctrl+2"; onActivated: home._showPage(1) }
-    Shortcut { sequence: "Ctrl+3"; onActivated: home._showPage(2) }
+    Shortcut { sequence: "Ctrl+1"; onActivated: home._goToPage(0) }
+    Shortcut { sequence: "Ctrl+2"; onActivated: home._goToPage(1) }
+    Shortcut { sequence: "Ctrl+3"; onActivated: home._goToPage(2) }
 
     // The page whose middle is in view; reported as the view moves, so the bar's highlight
     // passes through every page on the way.
