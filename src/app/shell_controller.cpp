@@ -4,7 +4,7 @@
 #include "core/theme/theme.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
-#include "features/meals/data/models/dummy_data.h"
+#include "features/meals/views/providers/available_meals.h"
 #include "l10n/localization.h"
 
 #include <QEvent>
@@ -16,7 +16,7 @@
 
 namespace pantrova {
 
-Shell::Shell() : m_availableMeals(dummyMeals()) {}
+Shell::Shell() = default;
 
 Shell *Shell::instance() {
   static Shell *shell = new Shell;
@@ -41,35 +41,10 @@ void Shell::start(QQmlEngine *engine) {
   _setFilters();
 }
 
-QList<Meal> Shell::filterMeals(const QList<Meal> &meals, const DietFlags &flags) {
-  QList<Meal> kept;
-  for (const Meal &meal : meals) {
-    if (flags.glutenFree && !meal.isGlutenFree())
-      continue;
-    if (flags.lactoseFree && !meal.isLactoseFree())
-      continue;
-    if (flags.vegetarian && !meal.isVegetarian())
-      continue;
-    if (flags.vegan && !meal.isVegan())
-      continue;
-    kept << meal;
-  }
-  return kept;
-}
-
-QVariantList Shell::availableMealsForQml() const {
-  QVariantList list;
-  list.reserve(m_availableMeals.size());
-  for (const Meal &meal : m_availableMeals)
-    list << QVariant::fromValue(meal);
-  return list;
-}
-
 void Shell::_setFilters() {
   const MealsSettings *settings = StateHolderScope::instance().find<MealsSettings>();
-  m_availableMeals = filterMeals(dummyMeals(), {settings->isGlutenFree(), settings->isLactoseFree(),
-                                                settings->isVegetarian(), settings->isVegan()});
-  Q_EMIT availableMealsChanged();
+  StateHolderScope::instance().find<AvailableMeals>()->setFilters(
+      {settings->isGlutenFree(), settings->isLactoseFree(), settings->isVegetarian(), settings->isVegan()});
 }
 
 bool Shell::systemIsDark() const {

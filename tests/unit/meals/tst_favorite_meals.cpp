@@ -141,7 +141,7 @@ private slots:
       blockingWait(favoritesBox()->put(meal.id(), QVariant::fromValue(meal)));
     FavoriteMeals favorites(nullptr);
     QCOMPARE(idsOf(favorites.favoriteMeals()), expected);
-    QCOMPARE(favorites.favoriteMealsForQml().size(), expected.size());
+    QCOMPARE(favorites.rowCount(), expected.size());
   }
 
   // Screens do not wait for a toggle: two presses in a row both count.
