@@ -1,6 +1,6 @@
 #include "app/shell_controller.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "core/theme/theme.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
@@ -16,22 +16,14 @@
 
 namespace pantrova {
 
-Shell::Shell() = default;
+Shell::Shell(QObject *parent) : QObject(parent) {}
 
-Shell *Shell::instance() {
-  static Shell *shell = new Shell;
-  return shell;
-}
-
-Shell *Shell::create(QQmlEngine *, QJSEngine *) {
-  QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-  return instance();
-}
+Shell *Shell::create(QQmlEngine *, QJSEngine *) { return sl.holder<Shell>(); }
 
 void Shell::start(QQmlEngine *engine) {
   m_engine = engine;
   if (!m_settings) {
-    m_settings = StateHolderScope::instance().find<GeneralSettings>();
+    m_settings = sl.holder<GeneralSettings>();
     connect(m_settings, &GeneralSettings::changed, this, [this] { apply(true); });
     qApp->installEventFilter(this);
   }
@@ -42,8 +34,8 @@ void Shell::start(QQmlEngine *engine) {
 }
 
 void Shell::_setFilters() {
-  const MealsSettings *settings = StateHolderScope::instance().find<MealsSettings>();
-  StateHolderScope::instance().find<AvailableMeals>()->setFilters(
+  const MealsSettings *settings = sl.holder<MealsSettings>();
+  sl.holder<AvailableMeals>()->setFilters(
       {settings->isGlutenFree(), settings->isLactoseFree(), settings->isVegetarian(), settings->isVegan()});
 }
 

@@ -12,7 +12,7 @@ namespace pantrova {
 class GeneralSettings;
 
 // The shell's state: it follows GeneralSettings and applies theme, colour and language to the
-// whole interface whenever they change.
+// whole interface whenever they change. A state holder of the registry, like the others.
 class Shell : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -21,7 +21,8 @@ class Shell : public QObject {
   Q_PROPERTY(bool systemIsDark READ systemIsDark NOTIFY systemThemeChanged)
 
 public:
-  static Shell *instance();
+  // No default argument: QML would then build its own instance instead of calling create().
+  explicit Shell(QObject *parent);
   static Shell *create(QQmlEngine *, QJSEngine *);
 
   QString title() const { return QStringLiteral("AI Pantrova"); }
@@ -42,7 +43,6 @@ Q_SIGNALS:
   void systemThemeChanged();
 
 private:
-  Shell();
   void apply(bool animate);
   bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,6 +1,6 @@
 #include "app/shell_controller.h"
 #include "app/startup.h"
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
 #include "features/meals/data/models/dummy_data.h"
 #include "features/meals/views/providers/available_meals.h"
@@ -68,14 +68,14 @@ private Q_SLOTS:
   // Each _setFilters filters the whole built-in list by the flags stored now, never the
   // previous result.
   void recomputesFromTheWholeList() {
-    auto *settings = StateHolderScope::instance().find<MealsSettings>();
+    auto *settings = sl.holder<MealsSettings>();
     settings->setIsGlutenFree(true);
     settings->setIsLactoseFree(true);
     settings->setIsVegetarian(true);
     settings->setIsVegan(true);
-    Shell *shell = Shell::instance();
+    Shell *shell = sl.holder<Shell>();
 
-    const AvailableMeals *available = StateHolderScope::instance().find<AvailableMeals>();
+    const AvailableMeals *available = sl.holder<AvailableMeals>();
     shell->_setFilters();
     const QList<Meal> strict = AvailableMeals::filterMeals(dummyMeals(), {true, true, true, true});
     QCOMPARE(ids(available->meals()), ids(strict));

@@ -2,7 +2,7 @@
 // keeps across a restart, and a write that fails.
 
 #include "app/hive_boxes.h"
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/meals/data/models/dummy_data.h"
 #include "features/meals/data/models/meal_variant.h"
 #include "features/meals/views/providers/favorite_meals.h"

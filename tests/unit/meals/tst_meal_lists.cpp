@@ -3,7 +3,7 @@
 // with named roles. Every model runs under QAbstractItemModelTester.
 
 #include "app/hive_boxes.h"
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/meals/data/models/dummy_data.h"
 #include "features/meals/views/models/category_list_model.h"
 #include "features/meals/views/models/category_meals_model.h"
@@ -75,11 +75,11 @@ private slots:
   void init() {
     QVERIFY(m_dir.emplace().isValid());
     blockingWait(initHiveBoxes(m_dir->path()));
-    StateHolderScope::instance().install<AvailableMeals>([] { return std::make_shared<AvailableMeals>(nullptr); });
+    sl.registerLazySingleton<AvailableMeals>([] { return std::make_shared<AvailableMeals>(nullptr); });
   }
 
   void cleanup() {
-    StateHolderScope::instance().clear();
+    sl.reset();
     blockingWait(storage::BoxStore::instance().closeAll());
     m_dir.reset();
   }
@@ -152,7 +152,7 @@ private slots:
     QFETCH(QString, category);
     QFETCH(AvailableMeals::DietFlags, flags);
     QFETCH(QStringList, shown);
-    AvailableMeals *available = StateHolderScope::instance().find<AvailableMeals>();
+    AvailableMeals *available = sl.holder<AvailableMeals>();
     CategoryMealsModel meals;
     meals.setCategoryId(category);
     QAbstractItemModelTester tester(&meals, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -172,7 +172,7 @@ private slots:
   // Going through every combination of flags, one switch at a time, each step removes and
   // inserts rows only, and the list is always the whole built-in list filtered anew.
   void everyFlagChangeMovesRowsOnly() {
-    AvailableMeals *available = StateHolderScope::instance().find<AvailableMeals>();
+    AvailableMeals *available = sl.holder<AvailableMeals>();
     QAbstractItemModelTester tester(available, QAbstractItemModelTester::FailureReportingMode::QtTest);
     CategoryMealsModel quickAndEasy;
     quickAndEasy.setCategoryId(QStringLiteral("c2"));

@@ -4,14 +4,14 @@
 #include "core/util/functions/string_manipulations_and_search.h"
 #include "features/meals/data/models/meal_variant.h"
 #include "features/meals/views/providers/favorite_meals.h"
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 
 namespace pantrova {
 
 QVariant MealCatalog::meal(const QVariant &value) const {
   std::optional<Meal> meal = mealFromVariant(value);
   if (!meal && value.typeId() == QMetaType::QString)
-    meal = StateHolderScope::instance().find<FavoriteMeals>()->favoriteMeal(value.toString());
+    meal = sl.holder<FavoriteMeals>()->favoriteMeal(value.toString());
   return meal ? QVariant::fromValue(*meal) : QVariant();
 }
 

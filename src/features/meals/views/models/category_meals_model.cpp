@@ -1,6 +1,6 @@
 #include "features/meals/views/models/category_meals_model.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/meals/data/models/meal.h"
 #include "features/meals/views/providers/meal_list_model.h"
 #include "features/meals/views/providers/available_meals.h"
@@ -12,7 +12,7 @@ CategoryMealsModel::CategoryMealsModel(QObject *parent) : QSortFilterProxyModel(
     connect(this, signal, this, &CategoryMealsModel::countChanged);
   connect(this, &QAbstractItemModel::modelReset, this, &CategoryMealsModel::countChanged);
   connect(this, &QAbstractItemModel::layoutChanged, this, &CategoryMealsModel::countChanged);
-  setSourceModel(StateHolderScope::instance().find<AvailableMeals>());
+  setSourceModel(sl.holder<AvailableMeals>());
 }
 
 void CategoryMealsModel::setCategoryId(const QString &id) {

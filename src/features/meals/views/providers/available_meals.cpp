@@ -1,6 +1,6 @@
 #include "features/meals/views/providers/available_meals.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/meals/data/models/dummy_data.h"
 
 namespace pantrova {
@@ -40,7 +40,7 @@ void AvailableMeals::setFilters(const DietFlags &flags) {
 }
 
 AvailableMeals *AvailableMeals::create(QQmlEngine *, QJSEngine *) {
-  return StateHolderScope::instance().find<AvailableMeals>();
+  return sl.holder<AvailableMeals>();
 }
 
 } // namespace pantrova

@@ -1,6 +1,6 @@
 #include "features/meals/views/providers/favorite_meals.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/meals/data/models/meal_variant.h"
 #include "storage/box_store.h"
 
@@ -125,7 +125,7 @@ void FavoriteMeals::toggleFavorite(const QVariant &meal) {
 }
 
 FavoriteMeals *FavoriteMeals::create(QQmlEngine *, QJSEngine *) {
-  return StateHolderScope::instance().find<FavoriteMeals>();
+  return sl.holder<FavoriteMeals>();
 }
 
 } // namespace pantrova
