@@ -12,6 +12,7 @@
 #include "app/app_main.h"
 #include "app/hive_boxes.h"
 #include "app/shell_controller.h"
+#include "core/di/service_locator.h"
 #include "app/startup.h"
 #include "core/state/async_state.h"
 #include "core/theme/fonts.h"
@@ -143,7 +144,7 @@ int measureOpening(int argc, char *argv[], const QString &dataDir) {
   QQmlEngine engine;
   addAppImportPath(engine);
   storage::blockingWait(startCore(dataDir));
-  Shell::instance()->start(&engine);
+  sl.holder<Shell>()->start(&engine);
   QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Pantrova/App/App.qml")));
   std::unique_ptr<QObject> root(component.create());
   auto *window = qobject_cast<QQuickWindow *>(root.get());

@@ -202,8 +202,7 @@ ApplicationWindow {
     }
 
     // The meal screens, by address: a type named here would be compiled, with all it uses,
-    // on the way to the first frame. The category meals screen lists the built-in meals that
-    // pass the diet filters, which the shell keeps.
+    // on the way to the first frame.
     readonly property url categoryMealsScreen: "qrc:/Pantrova/MealScreens/screens/CategoryMealsScreen.qml"
     readonly property url mealDetailScreen: "qrc:/Pantrova/MealScreens/screens/MealDetailScreen.qml"
     // The favourite scans, and one favourite scan (its id comes as the route's argument).
@@ -211,12 +210,6 @@ ApplicationWindow {
     readonly property url favoriteFoodScanScreen: "qrc:/Pantrova/FavoriteFoodScan/FavoriteFoodScanScreen.qml"
     // The result screen of a scan, by address for the same reason.
     readonly property url foodScanResultScreen: "qrc:/Pantrova/FoodScanScreens/screens/FoodScanResultScreen.qml"
-    Binding {
-        target: MealCatalog
-        property: "availableMeals"
-        value: Shell.availableMeals
-    }
-
     Component {
         id: generalSettingsScreen
         GeneralSettingsScreen {}

@@ -11,7 +11,7 @@
 #include "core/ui/navigator.h"
 #include "features/meals/views/picture_cache.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "l10n/localization.h"
 #include "storage/blocking_wait.h"
 
@@ -267,12 +267,12 @@ int runApp(int argc, char *argv[]) {
   }
 
   // Choices for this run only go into the (scratch) settings before the first frame.
-  auto *settings = StateHolderScope::instance().find<GeneralSettings>();
+  auto *settings = sl.holder<GeneralSettings>();
   if (!options->language.isEmpty())
     settings->setLanguage(options->language == QLatin1String("ar"));
   if (!options->theme.isEmpty())
     settings->setThemeMode(options->theme == QLatin1String("dark"));
-  Shell::instance()->start(&engine);
+  sl.holder<Shell>()->start(&engine);
   std::future<QStringList> arabicFonts;
   if (Localization::instance().isRtl())
     arabicFonts = std::async(std::launch::async, &Fonts::loadArabic);

@@ -1,5 +1,7 @@
 #include "app/injection_container.h"
 
+#include "app/state_holders.h"
+
 #include "core/di/service_locator.h"
 #include "core/network/network_info.h"
 #include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
@@ -7,12 +9,10 @@
 #include "features/food_scanning/data/services/food_scanning_service.h"
 #include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
-#include "features/food_scanning/views/providers/favorites_food_scan.h"
 #include "features/food_scanning/views/providers/food_scan.h"
 #include "features/meals/data/services/food_image_service.h"
 #include "features/meals/data/services/meals_service.h"
 #include "features/meals/viewmodels/meals_viewmodel.h"
-#include "features/meals/views/providers/search_meals.h"
 
 namespace pantrova {
 
@@ -20,11 +20,6 @@ void registerServices() {
   // A fresh FoodScan per scan result screen, which owns it.
   sl.registerFactory<FoodScan>([] {
     return std::make_shared<FoodScan>(sl.get<FavoriteFoodScanningViewmodel>(), sl.get<FoodScanningViewModel>());
-  });
-  // The favourite scans' state holder; the shell asks for it once and keeps it.
-  sl.registerFactory<FavoritesFoodScan>([] {
-    return std::make_shared<FavoritesFoodScan>(sl.get<FavoriteFoodScanningViewmodel>(),
-                                               sl.get<FoodScanningViewModel>(), nullptr);
   });
   sl.registerLazySingleton<FoodScanningViewModel>([] {
     return std::make_shared<FoodScanningViewModelImpl>(sl.get<FoodScanningService>(), sl.get<NetworkInfo>());
@@ -38,7 +33,6 @@ void registerServices() {
       [] { return std::make_shared<FavoriteFoodScanningHiveImpl>(); });
   sl.registerLazySingleton<FavoriteFoodScanningLocalStorageService>(
       [] { return std::make_shared<FavoriteFoodScanningLocalStorageImpl>(); });
-  sl.registerFactory<SearchMeals>([] { return std::make_shared<SearchMeals>(sl.get<MealsViewModel>(), nullptr); });
   sl.registerLazySingleton<MealsViewModel>([] {
     auto networkInfo = sl.get<NetworkInfo>();
     return std::make_shared<MealsViewModelImpl>(sl.get<MealsSrevice>(), sl.get<FoodImageService>(),
@@ -51,6 +45,7 @@ void registerServices() {
 
 QCoro::Task<void> init() {
   registerServices();
+  installStateHolders();
   co_return;
 }
 

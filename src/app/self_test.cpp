@@ -1,6 +1,6 @@
 #include "app/self_test.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "core/ui/navigator.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 
@@ -226,7 +226,7 @@ void countProblemsForSelfTest() { previousHandler = qInstallMessageHandler(count
 int runSelfTest(QQmlEngine &engine, QQuickWindow *window, const QStringList &extraFiles) {
   SelfTest test(engine, window);
   if (test.loadCatalogue()) {
-    auto *settings = StateHolderScope::instance().find<GeneralSettings>();
+    auto *settings = sl.holder<GeneralSettings>();
     settings->setLanguage(false);
     settings->setThemeMode(false);
     settle(50);

@@ -1,10 +1,10 @@
 #include "app/shell_controller.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "core/theme/theme.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
-#include "features/meals/data/models/dummy_data.h"
+#include "features/meals/views/providers/available_meals.h"
 #include "l10n/localization.h"
 
 #include <QEvent>
@@ -16,22 +16,14 @@
 
 namespace pantrova {
 
-Shell::Shell() : m_availableMeals(dummyMeals()) {}
+Shell::Shell(QObject *parent) : QObject(parent) {}
 
-Shell *Shell::instance() {
-  static Shell *shell = new Shell;
-  return shell;
-}
-
-Shell *Shell::create(QQmlEngine *, QJSEngine *) {
-  QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-  return instance();
-}
+Shell *Shell::create(QQmlEngine *, QJSEngine *) { return sl.holder<Shell>(); }
 
 void Shell::start(QQmlEngine *engine) {
   m_engine = engine;
   if (!m_settings) {
-    m_settings = StateHolderScope::instance().find<GeneralSettings>();
+    m_settings = sl.holder<GeneralSettings>();
     connect(m_settings, &GeneralSettings::changed, this, [this] { apply(true); });
     qApp->installEventFilter(this);
   }
@@ -41,35 +33,10 @@ void Shell::start(QQmlEngine *engine) {
   _setFilters();
 }
 
-QList<Meal> Shell::filterMeals(const QList<Meal> &meals, const DietFlags &flags) {
-  QList<Meal> kept;
-  for (const Meal &meal : meals) {
-    if (flags.glutenFree && !meal.isGlutenFree())
-      continue;
-    if (flags.lactoseFree && !meal.isLactoseFree())
-      continue;
-    if (flags.vegetarian && !meal.isVegetarian())
-      continue;
-    if (flags.vegan && !meal.isVegan())
-      continue;
-    kept << meal;
-  }
-  return kept;
-}
-
-QVariantList Shell::availableMealsForQml() const {
-  QVariantList list;
-  list.reserve(m_availableMeals.size());
-  for (const Meal &meal : m_availableMeals)
-    list << QVariant::fromValue(meal);
-  return list;
-}
-
 void Shell::_setFilters() {
-  const MealsSettings *settings = StateHolderScope::instance().find<MealsSettings>();
-  m_availableMeals = filterMeals(dummyMeals(), {settings->isGlutenFree(), settings->isLactoseFree(),
-                                                settings->isVegetarian(), settings->isVegan()});
-  Q_EMIT availableMealsChanged();
+  const MealsSettings *settings = sl.holder<MealsSettings>();
+  sl.holder<AvailableMeals>()->setFilters(
+      {settings->isGlutenFree(), settings->isLactoseFree(), settings->isVegetarian(), settings->isVegan()});
 }
 
 bool Shell::systemIsDark() const {

@@ -2,7 +2,6 @@
 
 #include "app/hive_boxes.h"
 #include "app/injection_container.h"
-#include "app/state_holders.h"
 #include "storage/box_error.h"
 
 #include <QCoro/QCoroTask>
@@ -21,7 +20,6 @@ QCoro::Task<void> startCore(QString dataDir) {
   auto boxes = initHiveBoxes(dataDir);
   co_await registry;
   co_await boxes;
-  installStateHolders();
 }
 
 StartupFailure describeStartupFailure(const std::exception_ptr &error, const QString &dataDir) {

@@ -2,8 +2,8 @@
 
 namespace pantrova {
 
-// Tells the state-holder scope how to make each of the process-wide state holders, outermost
-// first. None is made here: each is made at its first lookup.
+// Registers every process-wide state holder in the registry `sl`, as a lazy singleton.
+// None is made here: each is made at its first lookup.
 void installStateHolders();
 
 } // namespace pantrova

@@ -2,6 +2,7 @@
 // boxes open in a scratch folder and the shell's theme and language applied.
 #include "app/app_main.h"
 #include "app/shell_controller.h"
+#include "core/di/service_locator.h"
 #include "app/startup.h"
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
@@ -32,7 +33,7 @@ public Q_SLOTS:
       pantrova::storage::blockingWait(pantrova::startCore(m_data.path()));
       m_started = true;
     }
-    pantrova::Shell::instance()->start(engine);
+    pantrova::sl.holder<pantrova::Shell>()->start(engine);
   }
 
 private:

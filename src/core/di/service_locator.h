@@ -1,18 +1,24 @@
 #pragma once
 
+#include <QJSEngine>
+#include <QObject>
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
 namespace pantrova {
 
-// A typed registry from an abstract type to either a lazy singleton (built at the first
-// lookup, then the same object for the rest of the process) or a factory (a new object at
-// every lookup). Providers may look up other types while they run. Everything happens on
-// the GUI thread, so there is no locking.
+// The one registry of the process: a typed map from a type to either a lazy singleton
+// (built at the first lookup, then the same object for the rest of the process) or a
+// factory (a new object at every lookup). Services, view models and the process-wide state
+// holders are all registered here; a state holder is a lazy singleton, and QML reaches it
+// as a singleton whose create() returns holder<T>(). Providers may look up other types
+// while they run. Everything happens on the GUI thread, so there is no locking.
 class ServiceLocator {
 public:
   class UnregisteredType : public std::logic_error {
@@ -40,11 +46,24 @@ public:
     return std::static_pointer_cast<T>(entry.instance);
   }
 
+  // The state holder T for QML: the registry's one object, which QML must never delete. A
+  // holder must be a lazy singleton; a factory here would hand each engine a stray copy.
+  template <class T> T *holder() {
+    static_assert(std::is_base_of_v<QObject, T>, "a state holder is a QObject");
+    const auto found = m_entries.find(std::type_index(typeid(T)));
+    if (found != m_entries.end() && !found->second.singleton)
+      throw UnregisteredType(std::string("Registered as a factory, not as a state holder: ") + typeid(T).name());
+    T *object = get<T>().get();
+    QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+    return object;
+  }
+
   template <class T> bool isRegistered() const {
     return m_entries.count(std::type_index(typeid(T))) != 0;
   }
 
-  // Forgets every registration and every singleton; for tests only.
+  // Forgets every registration and disposes every singleton (tests, and before a new
+  // composition of the same process).
   void reset() { m_entries.clear(); }
 
 private:

@@ -4,6 +4,7 @@
 // Pantrova.Testing).
 #include "app/app_main.h"
 #include "app/shell_controller.h"
+#include "core/di/service_locator.h"
 #include "app/startup.h"
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
@@ -203,7 +204,7 @@ public Q_SLOTS:
       pantrova::storage::blockingWait(pantrova::startCore(m_data.filePath(QStringLiteral("data"))));
       m_started = true;
     }
-    pantrova::Shell::instance()->start(engine);
+    pantrova::sl.holder<pantrova::Shell>()->start(engine);
   }
 
 private:

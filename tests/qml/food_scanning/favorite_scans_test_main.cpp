@@ -149,7 +149,7 @@ public Q_SLOTS:
       storage::blockingWait(startCore(m_data.filePath(QStringLiteral("data"))));
       m_started = true;
     }
-    Shell::instance()->start(engine);
+    sl.holder<Shell>()->start(engine);
   }
 
 private:

@@ -67,16 +67,26 @@ TestCase {
         return screen
     }
 
-    function mealIds(meals) {
+    // The ids of a list of meals, in its order.
+    function mealIds(model) {
         const ids = []
-        for (let i = 0; i < meals.length; ++i)
-            ids.push(meals[i].id)
+        for (let i = 0; i < model.rowCount(); ++i)
+            ids.push(model.get(i).id)
+        return ids
+    }
+
+    // The ids of the built-in categories, in the order of the categories page.
+    function categoryIds(app) {
+        const model = find(app, "categoriesScreen").model
+        const ids = []
+        for (let i = 0; i < model.count; ++i)
+            ids.push(model.get(i).id)
         return ids
     }
 
     function removeAllFavorites() {
-        // The list is read again at each access and shrinks with each removal: take the ids.
-        const ids = mealIds(FavoriteMeals.favoriteMeals)
+        // The list shrinks with each removal: take the ids first.
+        const ids = mealIds(FavoriteMeals)
         for (const id of ids)
             FavoriteMeals.toggleFavorite(MealCatalog.meal(id))
         tryCompare(FavoriteMeals, "count", 0)
@@ -112,7 +122,7 @@ TestCase {
         Shell._setFilters()
         const app = openApp(1001)
         const categories = find(app, "categoriesScreen")
-        const ids = MealCatalog.categories.map(c => "categoryItem_" + c.id)
+        const ids = categoryIds(app).map(id => "categoryItem_" + id)
         categories.positionViewAtIndex(ids.indexOf(data.category), GridView.Contain)
         waitForRendering(categories)
         const tile = find(app, data.category)
@@ -303,9 +313,10 @@ TestCase {
             const picture = findItem(list.itemAtIndex(i), "ingredientPicture")
             tryVerify(() => picture.ready, 3000, "ingredient " + i)
         }
-        const categories = MealCatalog.categories
-        for (let c = 0; c < categories.length; ++c)
-            verify(find(app, "categoryItem_" + categories[c].id) !== null)
+        const categories = categoryIds(app)
+        compare(categories.length, 10)
+        for (const id of categories)
+            verify(find(app, "categoryItem_" + id) !== null)
     }
 
     function test_seventeenSteps() {
@@ -365,7 +376,7 @@ TestCase {
         tryCompare(FavoriteMeals, "count", 1)
         mouseClick(heartOf(list, "m2"))              // B
         tryCompare(FavoriteMeals, "count", 2)
-        compare(mealIds(FavoriteMeals.favoriteMeals), ["m2", "m1"])
+        compare(mealIds(FavoriteMeals), ["m2", "m1"])
         verify(heartOf(list, "m1").isFavorite)
 
         let grid = openFavorites(app)
@@ -399,10 +410,19 @@ TestCase {
         // Saved again, A comes first.
         mouseClick(heartOf(list, "m1"))
         tryCompare(FavoriteMeals, "count", 2)
-        compare(mealIds(FavoriteMeals.favoriteMeals), ["m1", "m2"])
+        compare(mealIds(FavoriteMeals), ["m1", "m2"])
         grid = openFavorites(app)
         tryCompare(grid, "count", 2)
         compare(grid.itemAtIndex(0).children[0].meal.id, "m1")
+
+        // A meal saved while the list is in view gets a card of its own in front; the cards
+        // already shown stay the same cards.
+        const shownCards = [grid.itemAtIndex(0), grid.itemAtIndex(1)]
+        FavoriteMeals.toggleFavorite(MealCatalog.meal("m3"))
+        tryCompare(grid, "count", 3)
+        grid.forceLayout()
+        compare(grid.itemAtIndex(0).children[0].meal.id, "m3")
+        verify(grid.itemAtIndex(1) === shownCards[0] && grid.itemAtIndex(2) === shownCards[1])
     }
 
     // From the keyboard: Space on a saved meal's heart asks, Escape answers no and leaves

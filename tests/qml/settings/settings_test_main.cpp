@@ -7,6 +7,7 @@
 #include "app/app_main.h"
 #include "app/hive_boxes.h"
 #include "app/shell_controller.h"
+#include "core/di/service_locator.h"
 #include "app/startup.h"
 #include "core/config/api_key_store.h"
 #include "core/platform/platform.h"
@@ -131,7 +132,7 @@ public Q_SLOTS:
       storeDietFlagsOfAnEarlierRun();
       m_started = true;
     }
-    Shell::instance()->start(engine);
+    sl.holder<Shell>()->start(engine);
   }
 
 private:

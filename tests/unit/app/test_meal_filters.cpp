@@ -1,8 +1,9 @@
 #include "app/shell_controller.h"
 #include "app/startup.h"
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
 #include "features/meals/data/models/dummy_data.h"
+#include "features/meals/views/providers/available_meals.h"
 #include "storage/blocking_wait.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,7 @@
 
 using namespace pantrova;
 
-Q_DECLARE_METATYPE(pantrova::Shell::DietFlags)
+Q_DECLARE_METATYPE(pantrova::AvailableMeals::DietFlags)
 
 namespace {
 QStringList ids(const QList<Meal> &meals) {
@@ -45,43 +46,44 @@ private Q_SLOTS:
   }
 
   void flagsAreIndependent_data() {
-    QTest::addColumn<Shell::DietFlags>("flags");
+    QTest::addColumn<AvailableMeals::DietFlags>("flags");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("no flag keeps all, in order") << Shell::DietFlags{} << QStringList{"plain", "veganOnly", "vegetarianOnly", "all"};
+    QTest::newRow("no flag keeps all, in order") << AvailableMeals::DietFlags{} << QStringList{"plain", "veganOnly", "vegetarianOnly", "all"};
     QTest::newRow("vegan keeps a vegan meal that is not vegetarian")
-        << Shell::DietFlags{false, false, false, true} << QStringList{"veganOnly", "all"};
+        << AvailableMeals::DietFlags{false, false, false, true} << QStringList{"veganOnly", "all"};
     QTest::newRow("vegetarian does not ask for vegan")
-        << Shell::DietFlags{false, false, true, false} << QStringList{"vegetarianOnly", "all"};
-    QTest::newRow("all four at once") << Shell::DietFlags{true, true, true, true} << QStringList{"all"};
-    QTest::newRow("gluten-free") << Shell::DietFlags{true, false, false, false} << QStringList{"all"};
+        << AvailableMeals::DietFlags{false, false, true, false} << QStringList{"vegetarianOnly", "all"};
+    QTest::newRow("all four at once") << AvailableMeals::DietFlags{true, true, true, true} << QStringList{"all"};
+    QTest::newRow("gluten-free") << AvailableMeals::DietFlags{true, false, false, false} << QStringList{"all"};
   }
 
   void flagsAreIndependent() {
-    QFETCH(Shell::DietFlags, flags);
+    QFETCH(AvailableMeals::DietFlags, flags);
     QFETCH(QStringList, kept);
     const QList<Meal> meals{mealWith("plain", false, false, false, false), mealWith("veganOnly", false, false, false, true),
                             mealWith("vegetarianOnly", false, false, true, false), mealWith("all", true, true, true, true)};
-    QCOMPARE(ids(Shell::filterMeals(meals, flags)), kept);
+    QCOMPARE(ids(AvailableMeals::filterMeals(meals, flags)), kept);
   }
 
   // Each _setFilters filters the whole built-in list by the flags stored now, never the
   // previous result.
   void recomputesFromTheWholeList() {
-    auto *settings = StateHolderScope::instance().find<MealsSettings>();
+    auto *settings = sl.holder<MealsSettings>();
     settings->setIsGlutenFree(true);
     settings->setIsLactoseFree(true);
     settings->setIsVegetarian(true);
     settings->setIsVegan(true);
-    Shell *shell = Shell::instance();
+    Shell *shell = sl.holder<Shell>();
 
+    const AvailableMeals *available = sl.holder<AvailableMeals>();
     shell->_setFilters();
-    const QList<Meal> strict = Shell::filterMeals(dummyMeals(), {true, true, true, true});
-    QCOMPARE(ids(shell->availableMeals()), ids(strict));
+    const QList<Meal> strict = AvailableMeals::filterMeals(dummyMeals(), {true, true, true, true});
+    QCOMPARE(ids(available->meals()), ids(strict));
     QVERIFY(strict.size() < dummyMeals().size());
 
     settings->resetMealsSettings();
     shell->_setFilters();
-    QCOMPARE(ids(shell->availableMeals()), ids(dummyMeals()));
+    QCOMPARE(ids(available->meals()), ids(dummyMeals()));
   }
 };
 

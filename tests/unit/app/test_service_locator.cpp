@@ -1,5 +1,4 @@
 #include "core/di/service_locator.h"
-#include "core/di/state_holder_scope.h"
 
 #include <QObject>
 #include <QTest>
@@ -59,15 +58,21 @@ private Q_SLOTS:
     QVERIFY_THROWS_EXCEPTION(ServiceLocator::UnregisteredType, locator.get<Probe>());
   }
 
-  void stateHoldersAreMadeAtFirstLookupOnly() {
-    StateHolderScope scope;
-    scope.install<Holder>([] { return std::make_shared<Holder>(); });
-    QVERIFY(!scope.isCreated<Holder>());
+  // A state holder is the registry's one object, made at its first lookup, which QML may
+  // use but never delete; one registered as a factory is refused rather than copied.
+  void stateHoldersAreTheRegistrysOneObject() {
+    ServiceLocator locator;
+    locator.registerLazySingleton<Holder>([] { return std::make_shared<Holder>(); });
     QCOMPARE(Holder::constructed, 0);
-    Holder *first = scope.find<Holder>();
-    QCOMPARE(scope.find<Holder>(), first);
+    Holder *first = locator.holder<Holder>();
+    QCOMPARE(locator.holder<Holder>(), first);
+    QCOMPARE(locator.get<Holder>().get(), first);
     QCOMPARE(Holder::constructed, 1);
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, scope.find<QObject>());
+    QCOMPARE(QJSEngine::objectOwnership(first), QJSEngine::CppOwnership);
+
+    locator.registerFactory<Holder>([] { return std::make_shared<Holder>(); });
+    QVERIFY_THROWS_EXCEPTION(ServiceLocator::UnregisteredType, locator.holder<Holder>());
+    QVERIFY_THROWS_EXCEPTION(ServiceLocator::UnregisteredType, locator.holder<QObject>());
   }
 };
 

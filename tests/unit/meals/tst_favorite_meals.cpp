@@ -2,7 +2,7 @@
 // keeps across a restart, and a write that fails.
 
 #include "app/hive_boxes.h"
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/meals/data/models/dummy_data.h"
 #include "features/meals/data/models/meal_variant.h"
 #include "features/meals/views/providers/favorite_meals.h"
@@ -141,7 +141,7 @@ private slots:
       blockingWait(favoritesBox()->put(meal.id(), QVariant::fromValue(meal)));
     FavoriteMeals favorites(nullptr);
     QCOMPARE(idsOf(favorites.favoriteMeals()), expected);
-    QCOMPARE(favorites.favoriteMealsForQml().size(), expected.size());
+    QCOMPARE(favorites.rowCount(), expected.size());
   }
 
   // Screens do not wait for a toggle: two presses in a row both count.

@@ -1,7 +1,7 @@
 // The meals view model and the search state holder end to end on the fakes: connectivity
 // first, the recipe, then every picture at once, and the messages in the current language.
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/state/async_state.h"
 #include "features/meals/data/services/food_image_service.h"
@@ -72,11 +72,10 @@ private Q_SLOTS:
     pointAt(m_english, m_arabic);
   }
 
-  void cleanup() { StateHolderScope::instance().clear(); }
+  void cleanup() { sl.reset(); }
 
   void init() {
-    StateHolderScope::instance().install<SearchMeals>(
-        [this] { return std::shared_ptr<SearchMeals>(makeSearchMeals()); });
+    sl.registerLazySingleton<SearchMeals>([this] { return std::shared_ptr<SearchMeals>(makeSearchMeals()); });
     setLanguage("en");
     m_offline = false;
     m_probes = 0;
@@ -200,7 +199,7 @@ private Q_SLOTS:
     QVERIFY(!watched);
     QCOMPARE(updatesBeforeClosing, 1);
     if (holderGoneToo)
-      StateHolderScope::instance().clear();
+      sl.reset();
     QTRY_COMPARE(m_english.requestCount(), 9);
     QTRY_COMPARE(m_english.inFlight(), 0);
     QTest::qWait(50);

@@ -3,7 +3,6 @@
 #include "core/config/api_key_store.h"
 #include "core/config/config.h"
 #include "core/di/service_locator.h"
-#include "core/di/state_holder_scope.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
 #include "core/network/network_info.h"
@@ -156,6 +155,6 @@ void AiSettings::check(const QString &key, const QString &textModel, const QStri
       [](GeminiAccessReport report) { return QVariant(report.toVariantMap()); }, checkErrorMessage);
 }
 
-AiSettings *AiSettings::create(QQmlEngine *, QJSEngine *) { return StateHolderScope::instance().find<AiSettings>(); }
+AiSettings *AiSettings::create(QQmlEngine *, QJSEngine *) { return sl.holder<AiSettings>(); }
 
 } // namespace pantrova

@@ -1,6 +1,6 @@
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/home_and_drawer_screens/providers/settings_write.h"
 #include "storage/box_store.h"
 
@@ -98,7 +98,7 @@ void GeneralSettings::resetGeneralSettings() {
 }
 
 GeneralSettings *GeneralSettings::create(QQmlEngine *, QJSEngine *) {
-  return StateHolderScope::instance().find<GeneralSettings>();
+  return sl.holder<GeneralSettings>();
 }
 
 } // namespace pantrova

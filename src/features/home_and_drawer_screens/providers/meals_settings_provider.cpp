@@ -1,6 +1,6 @@
 #include "features/home_and_drawer_screens/providers/meals_settings_provider.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/home_and_drawer_screens/providers/settings_write.h"
 #include "storage/box_store.h"
 
@@ -69,7 +69,7 @@ void MealsSettings::resetMealsSettings() {
 }
 
 MealsSettings *MealsSettings::create(QQmlEngine *, QJSEngine *) {
-  return StateHolderScope::instance().find<MealsSettings>();
+  return sl.holder<MealsSettings>();
 }
 
 } // namespace pantrova

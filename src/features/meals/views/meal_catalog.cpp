@@ -2,39 +2,16 @@
 
 #include "core/util/functions/nouns_in_diff_languages.h"
 #include "core/util/functions/string_manipulations_and_search.h"
-#include "features/meals/data/models/dummy_data.h"
 #include "features/meals/data/models/meal_variant.h"
 #include "features/meals/views/providers/favorite_meals.h"
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 
 namespace pantrova {
-
-QVariantList MealCatalog::categories() const {
-  QVariantList list;
-  for (const Category &category : availableCategories())
-    list.append(QVariant::fromValue(category));
-  return list;
-}
-
-void MealCatalog::setAvailableMeals(const QVariantList &meals) {
-  m_availableMeals = meals;
-  Q_EMIT availableMealsChanged();
-}
-
-QVariantList MealCatalog::mealsOfCategory(const QVariantList &meals, const QString &categoryId) const {
-  QVariantList shown;
-  for (const QVariant &value : meals) {
-    const std::optional<Meal> meal = mealFromVariant(value);
-    if (meal && meal->categories().contains(categoryId))
-      shown.append(QVariant::fromValue(*meal));
-  }
-  return shown;
-}
 
 QVariant MealCatalog::meal(const QVariant &value) const {
   std::optional<Meal> meal = mealFromVariant(value);
   if (!meal && value.typeId() == QMetaType::QString)
-    meal = StateHolderScope::instance().find<FavoriteMeals>()->favoriteMeal(value.toString());
+    meal = sl.holder<FavoriteMeals>()->favoriteMeal(value.toString());
   return meal ? QVariant::fromValue(*meal) : QVariant();
 }
 

@@ -3,6 +3,7 @@ import QtTest
 import Pantrova.Core
 import Pantrova.Home
 import Pantrova.App
+import Pantrova.Meals
 
 // Vegan, stored by an earlier run (the runner puts it in the box before the shell starts):
 // the switch shows it on, and the categories list only vegan meals from the start, before
@@ -46,7 +47,7 @@ TestCase {
         const shown = []
         for (let i = 0; i < grid.count; ++i) {
             grid.positionViewAtIndex(i, GridView.Contain)
-            const meal = list.displayedMeals[i]
+            const meal = list.displayedMeals.get(i)
             verify(meal.isVegan, meal.name)
             shown.push(findItem(findItem(grid, "mealItem_" + meal.id), "mealTitleText").text)
         }
@@ -66,7 +67,8 @@ TestCase {
 
         // A change in this run applies with the stored one.
         mouseClick(findItem(screen, "isGlutenFreeSwitch_switch"))
-        for (const meal of Shell.availableMeals)
-            verify(meal.isGlutenFree && meal.isVegan, meal.name)
+        verify(AvailableMeals.rowCount() > 0)
+        for (let i = 0; i < AvailableMeals.rowCount(); ++i)
+            verify(AvailableMeals.get(i).isGlutenFree && AvailableMeals.get(i).isVegan, AvailableMeals.get(i).name)
     }
 }

@@ -5,6 +5,7 @@ import Pantrova.Builders
 import Pantrova.Core
 import Pantrova.Home
 import Pantrova.App
+import Pantrova.Meals
 import Pantrova.Widgets
 import Pantrova.Test
 
@@ -658,7 +659,7 @@ TestCase {
     function test_veganFiltersTheListsAndResetUndoesIt() {
         const app = openApp()
         let screen = openMealsSettings(app)
-        const all = Shell.availableMeals.length
+        const all = AvailableMeals.rowCount()
         click(screen, find(screen, "isVeganSwitch_switch"))
         compare(MealsSettings.isVegan, true)
         compare(MealsSettings.isVegetarian, false)
@@ -666,11 +667,11 @@ TestCase {
         compare(stored.key, "isVegan")
         compare(stored.value.tag, 3)
         compare(stored.value.value, true)
-        // The shell's list, which the category meals route receives: vegan meals only.
-        const kept = Shell.availableMeals
-        verify(kept.length > 0 && kept.length < all)
-        for (const meal of kept)
-            verify(meal.isVegan, meal.name + " is vegan")
+        // The available meals, which the category meals route filters: vegan meals only.
+        const kept = AvailableMeals.rowCount()
+        verify(kept > 0 && kept < all)
+        for (let i = 0; i < kept; ++i)
+            verify(AvailableMeals.get(i).isVegan, AvailableMeals.get(i).name + " is vegan")
         compare(find(screen, "isVegetarianSwitch").value, false)
 
         // And the list a person sees: back to the categories, open "Quick & Easy".
@@ -683,7 +684,8 @@ TestCase {
         tryCompare(Navigator, "currentRoute", "/category-meals")
         tryCompare(app.stack, "busy", false)
         const categoryMeals = app.stack.currentItem
-        compare(categoryMeals.displayedMeals.map(meal => meal.id), ["m1", "m10"])
+        compare([0, 1].map(row => categoryMeals.displayedMeals.get(row).id), ["m1", "m10"])
+        compare(categoryMeals.displayedMeals.count, 2)
         keyClick(Qt.Key_Escape)
         tryCompare(app.stack, "depth", 1)
         tryCompare(app.stack, "busy", false)
@@ -699,7 +701,7 @@ TestCase {
         compare(frames.map(f => f.value.tag), [0, 0, 0, 0])
         for (const key of ["isGlutenFree", "isLactoseFree", "isVegetarian", "isVegan"])
             compare(find(screen, key + "Switch").value, false, key)
-        compare(Shell.availableMeals.length, all)
+        compare(AvailableMeals.rowCount(), all)
     }
 
     function test_keyboardTogglesASwitch() {

@@ -1,6 +1,6 @@
 #include "features/food_scanning/views/providers/favorites_food_scan.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
 #include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
@@ -69,7 +69,7 @@ FavoritesFoodScan::FavoritesFoodScan(std::shared_ptr<FavoriteFoodScanningViewmod
 FavoritesFoodScan::~FavoritesFoodScan() = default;
 
 FavoritesFoodScan *FavoritesFoodScan::create(QQmlEngine *, QJSEngine *) {
-  return StateHolderScope::instance().find<FavoritesFoodScan>();
+  return sl.holder<FavoritesFoodScan>();
 }
 
 void FavoritesFoodScan::notify() {

@@ -1,6 +1,6 @@
 #include "features/meals/views/providers/favorite_meals.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "features/meals/data/models/meal_variant.h"
 #include "storage/box_store.h"
 
@@ -27,6 +27,14 @@ qint64 savingTimeOf(const Meal &meal, qint64 unknown) {
   return saved ? saved->microsecondsSinceEpoch() : unknown;
 }
 
+// Newest saving time first; meals of the same time in the order of their ids.
+auto newestFirst() {
+  return [unknown = unknownSavingTime()](const Meal &a, const Meal &b) {
+    const qint64 ta = savingTimeOf(a, unknown), tb = savingTimeOf(b, unknown);
+    return ta != tb ? ta > tb : a.id() < b.id();
+  };
+}
+
 // Awaits the toggle so that its failure ends here: a screen has nothing to show for it.
 QCoro::Task<void> toggleUnwatched(QPointer<FavoriteMeals> holder, Meal meal) {
   if (!holder)
@@ -39,7 +47,7 @@ QCoro::Task<void> toggleUnwatched(QPointer<FavoriteMeals> holder, Meal meal) {
 
 } // namespace
 
-FavoriteMeals::FavoriteMeals(QObject *parent) : QObject(parent) {}
+FavoriteMeals::FavoriteMeals(QObject *parent) : MealListModel(parent) {}
 
 FavoriteMeals::~FavoriteMeals() = default;
 
@@ -51,36 +59,24 @@ std::shared_ptr<storage::Box> FavoriteMeals::mealsBox() const {
   return m_mealsBox;
 }
 
-void FavoriteMeals::sortNewestFirst(QList<Meal> &meals) {
-  const qint64 unknown = unknownSavingTime();
-  std::sort(meals.begin(), meals.end(), [unknown](const Meal &a, const Meal &b) {
-    const qint64 ta = savingTimeOf(a, unknown), tb = savingTimeOf(b, unknown);
-    if (ta != tb)
-      return ta > tb;
-    return a.id() < b.id();
-  });
+void FavoriteMeals::sortNewestFirst(QList<Meal> &meals) { std::sort(meals.begin(), meals.end(), newestFirst()); }
+
+void FavoriteMeals::fetchRows() const {
+  if (m_fetched)
+    return;
+  m_fetched = true;
+  QList<Meal> meals;
+  const QVariantList values = mealsBox()->values();
+  meals.reserve(values.size());
+  for (const QVariant &value : values)
+    meals.append(value.value<Meal>());
+  sortNewestFirst(meals);
+  m_meals = std::move(meals);
 }
 
 QList<Meal> FavoriteMeals::favoriteMeals() const {
-  if (!m_sorted) {
-    QList<Meal> meals;
-    const QVariantList values = mealsBox()->values();
-    meals.reserve(values.size());
-    for (const QVariant &value : values)
-      meals.append(value.value<Meal>());
-    sortNewestFirst(meals);
-    m_sorted = std::move(meals);
-  }
-  return *m_sorted;
-}
-
-QVariantList FavoriteMeals::favoriteMealsForQml() const {
-  const QList<Meal> meals = favoriteMeals();
-  QVariantList list;
-  list.reserve(meals.size());
-  for (const Meal &meal : meals)
-    list.append(QVariant::fromValue(meal));
-  return list;
+  fetchRows();
+  return m_meals;
 }
 
 int FavoriteMeals::count() const { return int(mealsBox()->length()); }
@@ -96,14 +92,25 @@ std::optional<Meal> FavoriteMeals::favoriteMeal(const QString &id) const {
 
 QCoro::Task<void> FavoriteMeals::toggleFavorite(Meal meal) {
   QPointer<FavoriteMeals> self(this);
+  // The rows are read before the box changes, so that the change below is the one row.
+  fetchRows();
   const std::shared_ptr<storage::Box> box = mealsBox();
-  if (box->containsKey(meal.id()))
+  std::optional<Meal> saved;
+  if (box->containsKey(meal.id())) {
     co_await box->deleteKey(meal.id());
-  else
-    co_await box->put(meal.id(), QVariant::fromValue(meal.copyWith({}, {}, DateTimeMicros::currentDateTime())));
+  } else {
+    saved = meal.copyWith({}, {}, DateTimeMicros::currentDateTime());
+    co_await box->put(meal.id(), QVariant::fromValue(*saved));
+  }
   if (!self)
     co_return;
-  m_sorted.reset();
+  // Another toggle may have finished while this one waited: the row is found again now.
+  if (const int row = rowOf(meal.id()); row >= 0)
+    removeMeal(row);
+  if (saved) {
+    const auto at = std::lower_bound(m_meals.cbegin(), m_meals.cend(), *saved, newestFirst());
+    insertMeal(int(at - m_meals.cbegin()), *saved);
+  }
   ++m_revision;
   Q_EMIT changed();
 }
@@ -118,7 +125,7 @@ void FavoriteMeals::toggleFavorite(const QVariant &meal) {
 }
 
 FavoriteMeals *FavoriteMeals::create(QQmlEngine *, QJSEngine *) {
-  return StateHolderScope::instance().find<FavoriteMeals>();
+  return sl.holder<FavoriteMeals>();
 }
 
 } // namespace pantrova

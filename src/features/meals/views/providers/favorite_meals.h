@@ -1,13 +1,13 @@
 #pragma once
 
 #include "features/meals/data/models/meal.h"
+#include "features/meals/views/providers/meal_list_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -22,17 +22,18 @@ namespace storage {
 class Box;
 }
 
-// The favourite meals, kept in the box "favorite_meals" under each meal's id. The box is
-// the only state: a meal is a favourite while the box holds its key.
+// The favourite meals, kept in the box "favorite_meals" under each meal's id: a meal is a
+// favourite while the box holds its key.
 //
-// Screens bind to `favoriteMeals` (newest first) and, for one meal, to
-// `revision, FavoriteMeals.isMealFavorite(id)`: `revision` changes after every toggle, so
-// such a binding is evaluated again exactly when the answer may have changed.
-class FavoriteMeals : public QObject {
+// The holder is the list of favourites, newest first, as a model: a view of it makes the
+// card of a saved meal and drops the card of a removed one, and keeps every other card.
+// For one meal, screens bind to `revision, FavoriteMeals.isMealFavorite(id)`: `revision`
+// changes after every toggle, so such a binding is evaluated again exactly when the answer
+// may have changed.
+class FavoriteMeals : public MealListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QVariantList favoriteMeals READ favoriteMealsForQml NOTIFY changed)
   Q_PROPERTY(int count READ count NOTIFY changed)
   Q_PROPERTY(int revision READ revision NOTIFY changed)
 
@@ -45,7 +46,6 @@ public:
   // saved on 1 January 2024 at midnight, local time; meals with the same time are in
   // the order of their ids, so the list never reorders by itself.
   QList<Meal> favoriteMeals() const;
-  QVariantList favoriteMealsForQml() const;
   int count() const;
   int revision() const { return m_revision; }
 
@@ -68,13 +68,16 @@ public:
 Q_SIGNALS:
   void changed();
 
+protected:
+  // Reads the box once, at the first look at the list, and sorts it. Only this holder
+  // writes the box, so the rows cannot go stale behind its back.
+  void fetchRows() const override;
+
 private:
   std::shared_ptr<storage::Box> mealsBox() const;
 
   mutable std::shared_ptr<storage::Box> m_mealsBox;
-  // The sorted list, made at the first read after a change. Only this holder writes the
-  // box, so the copy cannot go stale behind its back.
-  mutable std::optional<QList<Meal>> m_sorted;
+  mutable bool m_fetched = false;
   int m_revision = 0;
 };
 

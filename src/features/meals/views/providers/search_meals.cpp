@@ -1,6 +1,6 @@
 #include "features/meals/views/providers/search_meals.h"
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/state/async_state.h"
 #include "features/meals/viewmodels/meals_viewmodel.h"
@@ -45,7 +45,7 @@ void SearchMeals::searchMeal(const QString &mealName, AsyncState *outcome) {
 }
 
 SearchMeals *SearchMeals::create(QQmlEngine *, QJSEngine *) {
-  return StateHolderScope::instance().find<SearchMeals>();
+  return sl.holder<SearchMeals>();
 }
 
 } // namespace pantrova

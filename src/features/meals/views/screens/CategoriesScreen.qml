@@ -13,11 +13,14 @@ MaxExtentGrid {
     edgePadding: 20
     // Ten tiles: nothing to find with a scroll bar.
     scrollBar: false
-    model: MealCatalog.categories
+    model: CategoryListModel {}
 
     delegate: Item {
         id: cell
-        required property var modelData
+        required property string categoryId
+        required property string title
+        required property color color
+        required property string imageUrl
         required property int index
         width: grid.cellWidth
         height: grid.cellHeight
@@ -25,10 +28,10 @@ MaxExtentGrid {
             x: grid.tileX(cell.index)
             width: grid.tileWidth
             height: grid.tileHeight
-            categoryId: cell.modelData.id
-            title: cell.modelData.title
-            color: "#" + ("00000000" + cell.modelData.color.toString(16)).slice(-8)
-            imageUrl: cell.modelData.imageUrl
+            categoryId: cell.categoryId
+            title: cell.title
+            color: cell.color
+            imageUrl: cell.imageUrl
             showPicture: grid._drawn
             onActiveFocusChanged: if (activeFocus) grid.positionViewAtIndex(cell.index, GridView.Contain)
         }

@@ -11,12 +11,12 @@ Rectangle {
 
     property string routeName
     property var routeArgument
-    // The built-in meals that pass the diet filters, as the shell keeps them.
-    property var availableMeals: MealCatalog.availableMeals
-
     readonly property string title: routeArgument && routeArgument.title !== undefined ? String(routeArgument.title) : ""
     readonly property string categoryId: routeArgument && routeArgument.id !== undefined ? String(routeArgument.id) : ""
-    readonly property var displayedMeals: MealCatalog.mealsOfCategory(availableMeals, categoryId)
+    // The available meals of the category: it follows the diet filters row by row.
+    readonly property CategoryMealsModel displayedMeals: CategoryMealsModel {
+        categoryId: screen.categoryId
+    }
 
     color: Theme.canvas
 

@@ -15,7 +15,7 @@ Item {
         objectName: "favoritesGrid"
         anchors.fill: parent
         visible: FavoriteMeals.count > 0
-        model: FavoriteMeals.count > 0 ? FavoriteMeals.favoriteMeals : []
+        model: FavoriteMeals
     }
 
     Text {

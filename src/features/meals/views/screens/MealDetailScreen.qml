@@ -89,11 +89,10 @@ Rectangle {
                     orientation: ListView.Horizontal
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: screen.meal ? screen.meal.ingredients : []
+                    model: IngredientListModel { meal: screen.meal }
                     delegate: IngredientItem {
-                        required property var modelData
+                        required ingredient
                         height: ListView.view.height
-                        ingredient: modelData
                     }
                     ScrollBar.horizontal: ScrollBar { }
                 }
@@ -113,13 +112,11 @@ Rectangle {
                     height: 300
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: screen.meal ? screen.meal.instructions : []
+                    model: RecipeStepListModel { meal: screen.meal }
                     delegate: RecipeStepItem {
-                        required property var modelData
-                        required property int index
+                        required step
+                        required number
                         width: ListView.view.width
-                        step: modelData
-                        number: index + 1
                     }
                     ScrollBar.vertical: ScrollBar { }
                 }

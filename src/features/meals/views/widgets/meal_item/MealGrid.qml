@@ -3,7 +3,8 @@ import Pantrova.Core
 import Pantrova.MealScreens
 
 // Meal cards in a grid: tiles at most 800 wide and 350 high, 15 between columns, made as
-// they scroll into view.
+// they scroll into view. The model is a list of meals with the role "meal" (a
+// MealListModel, or a proxy of one).
 MaxExtentGrid {
     id: grid
 
@@ -16,7 +17,7 @@ MaxExtentGrid {
 
     delegate: Item {
         id: cell
-        required property var modelData
+        required property var meal
         required property int index
         width: grid.cellWidth
         height: grid.cellHeight
@@ -24,7 +25,7 @@ MaxExtentGrid {
             x: grid.tileX(cell.index)
             width: grid.tileWidth
             height: grid.tileHeight
-            meal: cell.modelData
+            meal: cell.meal
             backdrop: grid.backdrop
             onActiveFocusChanged: if (activeFocus) grid.positionViewAtIndex(cell.index, GridView.Contain)
         }
