@@ -48,20 +48,18 @@ GridView {
         width: grid.cellWidth
         height: grid.cellHeight
 
-        // Cards are made off the frame: the grid shows at once, its cards a moment later,
-        // however long the list.
-        Loader {
+        // Made with the cell, not off the frame: a card's picture starts decoding on the
+        // image threads as soon as the card exists, so making the few cards in view at once
+        // shows their pictures sooner than spreading the cards over frames.
+        FoodScanItem {
             x: grid.tileX(cell.index)
             width: grid.tileWidth
             height: grid.tileHeight
-            asynchronous: true
-            sourceComponent: FoodScanItem {
-                scanId: cell.scanId
-                imagePath: cell.imagePath
-                resultOverview: cell.resultOverview
-                dateTime: cell.dateTime
-                questionsResults: cell.questionsResults
-            }
+            scanId: cell.scanId
+            imagePath: cell.imagePath
+            resultOverview: cell.resultOverview
+            dateTime: cell.dateTime
+            questionsResults: cell.questionsResults
         }
     }
 
