@@ -1,14 +1,17 @@
 // Favourite scans benchmark: opening the favourite scans screen with 300 stored scans, each
-// with its own 12-megapixel photograph, to the first frame that shows the loaded grid,
-// against the same with no favourites, in the same run.
+// with its own 12-megapixel photograph, to the first frame whose cards in view show their
+// photographs, against a yardstick in the same run: the same favourites loaded the same way
+// into a grid of the same cells, each a plain Image of the same photograph decoded at the
+// same size and a plain Text of the same overview (baseline_favorites.qml).
 //
 //   bench_favorite_scans [runs]
-//   bench_favorite_scans --fill DIR     leaves 300 favourites in DIR, to look at by hand
+//   bench_favorite_scans --fill DIR [COUNT]   leaves 300 (or COUNT) favourites in DIR, to look at by hand
 //
-// Goal: at most 1.3 times the empty screen's time. Exits non-zero when it is missed. Each
-// opening is measured in a child process of this program (one opening per process). It
-// also opens a screenful of favourites (8), which makes the same cards as 300 do: the
-// difference to it is what the length of the list costs.
+// Goals: the screen with 300 favourites at most 1.3 times the yardstick with 300, and at
+// most 1.1 times the screen with a screenful of favourites (8): the length of the list
+// must cost next to nothing. Exits non-zero when one is missed. Each opening is measured
+// in a child process of this program (one opening per process), interleaved, so a busy
+// moment of the machine falls on all of them.
 #include "app/app_main.h"
 #include "app/hive_boxes.h"
 #include "app/shell_controller.h"
@@ -40,6 +43,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <cstdio>
 #include <vector>
@@ -51,7 +55,11 @@ namespace {
 constexpr int favoriteCount = 300;
 // As many as the 1001 x 800 window shows, with the cards made beyond its edge.
 constexpr int screenfulCount = 8;
-constexpr double goal = 1.3;
+constexpr double goalAgainstYardstick = 1.3;
+constexpr double goalAgainstScreenful = 1.1;
+
+const QString realScreen = QStringLiteral("qrc:/Pantrova/FavoriteFoodScan/AllFavoriteFoodScanScreen.qml");
+const QString yardstick = QStringLiteral("qrc:/bench/baseline_favorites.qml");
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -119,26 +127,26 @@ void fillFavorites(const QString &dataDir, int count) {
   storage::blockingWait(storage::BoxStore::instance().closeAll());
 }
 
-// To the screen's first frame, and to the first frame that shows a card (or the text for
-// no favourites).
-std::pair<double, double> timeToOpen(const QString &self, const QString &dataDir) {
+// Milliseconds from the push of `screen` to the first frame whose cards in view show
+// their photographs.
+double timeToOpen(const QString &self, const QString &dataDir, const QString &screen) {
   QProcess process;
   process.setProcessEnvironment(environment(dataDir));
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.start(self, {"--open", dataDir});
+  process.start(self, {"--open", dataDir, screen});
   const bool finished = process.waitForFinished(60000);
   const QList<QByteArray> report = process.readAllStandardOutput().trimmed().split(' ');
-  if (!finished || process.exitCode() != 0 || report.size() != 3 || report[0] != "open-ms") {
-    std::fprintf(stderr, "the opening was not measured\n");
+  if (!finished || process.exitCode() != 0 || report.size() != 2 || report[0] != "open-ms") {
+    std::fprintf(stderr, "the opening of %s was not measured\n", qPrintable(screen));
     std::exit(2);
   }
-  return {report[1].toDouble(), report[2].toDouble()};
+  return report[1].toDouble();
 }
 
-// The child: the real window on `dataDir`; once it has drawn and settled, the favourite
-// scans screen is slid in as the scan page does it, and the time to the first frame that
-// shows its grid (or its empty text) is printed.
-int measureOpening(int argc, char *argv[], const QString &dataDir) {
+// The child: the real window on `dataDir`; once it has drawn and settled, `screenUrl` is
+// slid in as the scan page slides in the favourite scans, and the time to the first frame
+// in which every cell in view has its photograph decoded is printed.
+int measureOpening(int argc, char *argv[], const QString &dataDir, const QString &screenUrl) {
   QGuiApplication app(argc, argv);
   Fonts::loadAll();
   QQmlEngine engine;
@@ -156,45 +164,50 @@ int measureOpening(int argc, char *argv[], const QString &dataDir) {
   QElapsedTimer clock;
   int result = 1;
   QPointer<QQuickItem> screen;
-  double firstFrameMs = -1;
-  bool contentBeforeFrame = false;
-  // What the screen shows once loaded: a card, or the text saying there are none.
-  const auto contentShown = [&] {
+  bool shownBeforeFrame = false;
+  // Every cell in view shows its photograph: as many decoded pictures inside the window as
+  // the grid has cells in view (none while the grid is not made yet).
+  const auto picturesShown = [&] {
     if (!screen)
       return false;
-    bool found = false;
+    QQuickItem *grid = nullptr;
+    int ready = 0;
+    const QRectF inView(QPointF(0, 0), window->size());
     std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-      if (found)
-        return;
       const QString name = item->objectName();
-      if ((name.startsWith(QLatin1String("foodScanItem_")) || name == QLatin1String("noFavoriteScansText")) &&
-          item->isVisible()) {
-        found = true;
-        return;
-      }
+      if (name == QLatin1String("allFavoritesGrid") || name == QLatin1String("baselineGrid"))
+        grid = item;
+      if ((name == QLatin1String("scanPicture") || name == QLatin1String("favoritePicture")) &&
+          item->property("status").toInt() == 1 /* Image.Ready */ && item->isVisible() &&
+          item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(inView))
+        ++ready;
       for (QQuickItem *child : item->childItems())
         walk(child);
     };
     walk(screen);
-    return found;
+    if (!grid || grid->height() <= 0)
+      return false;
+    const int columns = qMax(1, qRound(grid->width() / grid->property("cellWidth").toReal()));
+    const int rows = int(std::ceil(grid->height() / grid->property("cellHeight").toReal()));
+    const int expected = qMin(grid->property("count").toInt(), columns * rows);
+    return expected > 0 && ready >= expected;
   };
   QTimer::singleShot(1500, window, [&] {
-    QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { contentBeforeFrame = contentShown(); });
+    QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { shownBeforeFrame = picturesShown(); });
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-      const double now = double(clock.nsecsElapsed()) / 1e6;
-      if (firstFrameMs < 0)
-        firstFrameMs = now;
-      if (!contentBeforeFrame)
+      if (!shownBeforeFrame)
         return;
-      std::printf("open-ms %.3f %.3f\n", firstFrameMs, now);
+      std::printf("open-ms %.3f\n", double(clock.nsecsElapsed()) / 1e6);
       std::fflush(stdout);
       result = 0;
       QCoreApplication::quit();
     });
     clock.start();
-    screen = qobject_cast<QQuickItem *>(Navigator::instance()->slideIn(Routes::allFavoriteFoodScan));
+    // The real screen by its route, as the app opens it; the yardstick by its address.
+    const QVariant target = screenUrl == realScreen ? QVariant(Routes::allFavoriteFoodScan) : QVariant(QUrl(screenUrl));
+    screen = qobject_cast<QQuickItem *>(Navigator::instance()->slideIn(target));
     if (!screen) {
-      std::fprintf(stderr, "the favourite scans screen did not open\n");
+      std::fprintf(stderr, "%s did not open\n", qPrintable(screenUrl));
       QCoreApplication::exit(1);
       return;
     }
@@ -208,8 +221,8 @@ int measureOpening(int argc, char *argv[], const QString &dataDir) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-  if (argc >= 3 && qstrcmp(argv[1], "--open") == 0)
-    return measureOpening(argc, argv, QString::fromLocal8Bit(argv[2]));
+  if (argc >= 4 && qstrcmp(argv[1], "--open") == 0)
+    return measureOpening(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 
   QGuiApplication app(argc, argv);
   if (argc >= 3 && qstrcmp(argv[1], "--fill") == 0) {
@@ -217,34 +230,28 @@ int main(int argc, char *argv[]) {
     return 0;
   }
   const int runs = argc >= 2 ? std::max(3, atoi(argv[1])) : 9;
-  QTemporaryDir empty, screenful, full;
-  storage::blockingWait(initHiveBoxes(empty.path()));
-  storage::blockingWait(storage::BoxStore::instance().closeAll());
+  QTemporaryDir screenful, full;
   fillFavorites(screenful.path(), screenfulCount);
   fillFavorites(full.path(), favoriteCount);
 
-  std::vector<double> firstEmpty, firstFull, cardsEmpty, cardsFull, firstScreenful;
+  std::vector<double> yardstick300, screen300, screen8;
   const QString self = QCoreApplication::applicationFilePath();
   for (int i = 0; i < runs; ++i) {
-    // Interleaved, so that a busy moment of the machine falls on both.
-    const auto none = timeToOpen(self, empty.path());
-    const auto full300 = timeToOpen(self, full.path());
-    firstScreenful.push_back(timeToOpen(self, screenful.path()).first);
-    firstEmpty.push_back(none.first);
-    cardsEmpty.push_back(none.second);
-    firstFull.push_back(full300.first);
-    cardsFull.push_back(full300.second);
+    yardstick300.push_back(timeToOpen(self, full.path(), yardstick));
+    screen300.push_back(timeToOpen(self, full.path(), realScreen));
+    screen8.push_back(timeToOpen(self, screenful.path(), realScreen));
   }
-  const double first0 = median(firstEmpty), first1 = median(firstFull);
-  const double cards0 = median(cardsEmpty), cards1 = median(cardsFull);
-  std::printf("median of %d runs, offscreen, software renderer\n", runs);
-  std::printf("opening the favourite scans, to the first frame: none %.1f ms, %d favourites %.1f ms, ratio %.2f "
-              "(goal <= %.2f)\n",
-              first0, favoriteCount, first1, first1 / first0, goal);
-  std::printf("to the frame that shows the first cards (none: the text saying so): %.1f ms against %.1f ms\n",
-              cards1, cards0);
-  const double first8 = median(firstScreenful);
-  std::printf("with %d favourites (the cards one screen shows): %.1f ms; %d against %d: ratio %.2f\n", screenfulCount,
-              first8, favoriteCount, screenfulCount, first1 / first8);
-  return first1 / first0 <= goal ? 0 : 1;
+  const double base = median(yardstick300), full300 = median(screen300), few = median(screen8);
+  const double againstYardstick = full300 / base, againstScreenful = full300 / few;
+  std::printf("median of %d runs, offscreen, software renderer, to the frame whose cards in view show their "
+              "photographs\n",
+              runs);
+  std::printf("yardstick (Image + Text cells), %d favourites: %.1f ms\n", favoriteCount, base);
+  std::printf("favourite scans screen, %d favourites: %.1f ms; %d favourites: %.1f ms\n", favoriteCount, full300,
+              screenfulCount, few);
+  std::printf("%d favourites against the yardstick: ratio %.2f (goal <= %.2f)\n", favoriteCount, againstYardstick,
+              goalAgainstYardstick);
+  std::printf("%d favourites against %d: ratio %.2f (goal <= %.2f)\n", favoriteCount, screenfulCount,
+              againstScreenful, goalAgainstScreenful);
+  return againstYardstick <= goalAgainstYardstick && againstScreenful <= goalAgainstScreenful ? 0 : 1;
 }

@@ -117,7 +117,7 @@ TestCase {
         verify(grid !== null)
         const shown = []
         for (let i = 0; i < grid.count; ++i)
-            shown.push(grid.model.get(i).scanId)
+            shown.push(grid.itemAtIndex(i).scanId)
         compare(shown, ["20", "3", "100"])
         // On screen: the newest at the top start, in reading order.
         const newest = waitFor(screen, "foodScanItem_20").mapToItem(screen, 0, 0)

@@ -1,6 +1,7 @@
 // The favourite scans' state holder on the real services: records in a real box, picture
 // copies in a scratch folder, questions answered by the fake Gemini.
 
+#include "core/di/state_holder_scope.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
 #include "core/state/async_state.h"
@@ -10,12 +11,14 @@
 #include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
 #include "features/food_scanning/views/providers/favorites_food_scan.h"
+#include "features/food_scanning/views/providers/food_scan.h"
 #include "features/food_scanning/views/providers/food_scan_questions.h"
 #include "food_scanning_test_support.h"
 #include "l10n/localization.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,7 +56,7 @@ public:
   explicit FailingUpdates(std::shared_ptr<FavoriteFoodScanningViewmodel> real) : m_real(std::move(real)) {}
   bool failUpdates = false;
   QCoro::Task<QList<FoodScanningResultModel>> getAllFavorite() override { return m_real->getAllFavorite(); }
-  QCoro::Task<void> saveToFavoirte(FoodScanningResultModel record) override {
+  QCoro::Task<FoodScanningResultModel> saveToFavoirte(FoodScanningResultModel record) override {
     return m_real->saveToFavoirte(std::move(record));
   }
   QCoro::Task<void> updateFavoirte(FoodScanningResultModel record) override {
@@ -153,7 +156,8 @@ private Q_SLOTS:
     QCOMPARE(changed.count(), 1);
     QCOMPARE(idsOf(holder->allFavorites()), (QStringList{"1", "200", "30"}));
     QCOMPARE(holder->getFavoriteById(QStringLiteral("200")).resultOverview(), QStringLiteral("Overview of 200"));
-    QCOMPARE(holder->allFavoritesForQml().at(1).toMap().value(QStringLiteral("id")), QVariant(QStringLiteral("200")));
+    QCOMPARE(holder->favoriteRecord(QStringLiteral("200")).toMap().value(QStringLiteral("dateTime")),
+             QVariant(dateTimeToIsoText(day(4))));
     QVERIFY_THROWS_EXCEPTION(ErrorMessage, holder->getFavoriteById(QStringLiteral("4")));
     QVERIFY(holder->favoriteRecord(QStringLiteral("4")).isNull());
   }
@@ -307,6 +311,64 @@ private Q_SLOTS:
     QCOMPARE(outcome.result().toString(), QStringLiteral("Late."));
     QVERIFY(!m_box->containsKey(QStringLiteral("3")));
     QCOMPARE(holder->count(), 0);
+  }
+
+  // The loaded list as rows: a live scan saved, answered or unsaved, and a card's removal,
+  // each move one row in, change one or take one out; the other rows are never rebuilt.
+  void rowsFollowOneChangeAtATime() {
+    save(QStringLiteral("1"), day(3));
+    save(QStringLiteral("2"), day(5));
+    save(QStringLiteral("3"), day(4));
+    std::shared_ptr<FavoritesFoodScan> holder = newHolder();
+    // What FoodScan tells is the holder the run made, as the shell installs it.
+    StateHolderScope::instance().install<FavoritesFoodScan>([holder] { return holder; });
+    QVERIFY(StateHolderScope::instance().find<FavoritesFoodScan>() == holder.get());
+    await(holder->fetchAllFavorites());
+    FavoriteScansModel *rows = holder->favoritesModel();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changedRows(rows, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+    const auto idAt = [rows](int row) { return rows->data(rows->index(row), FavoriteScansModel::ScanIdRole).toString(); };
+    QCOMPARE(rows->rowCount(), 3);
+    QCOMPARE(idAt(0), QStringLiteral("2"));
+
+    // Saved now: the newest, at the top, with the copy's path the box has.
+    const QString picked = m_dir.filePath(QStringLiteral("live.png"));
+    writeAll(picked, readAll(QStringLiteral(PANTROVA_SOURCE_DIR "/tests/data/food_scanning/dish.png")));
+    FoodScan scan(m_favoriteViewModel,
+                  std::make_shared<FoodScanningViewModelImpl>(std::make_shared<FoodScanningGeminiProVisionImpl>(), m_network));
+    await(scan.getFoodOverview(picked));
+    await(scan.toggleFavorite());
+    const QString liveId = *scan.favoriteId();
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 0);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 0);
+    QCOMPARE(idAt(0), liveId);
+    QCOMPARE(rows->data(rows->index(0), FavoriteScansModel::ImagePathRole).toString(), stored(liveId).imagePath());
+
+    // Its answer changes its row alone.
+    QCOMPARE(await(scan.getfoodMoreDetails(1)), QStringLiteral("No pork, no alcohol."));
+    QCOMPARE(changedRows.count(), 1);
+    QCOMPARE(changedRows.at(0).at(0).value<QModelIndex>().row(), 0);
+    QCOMPARE(changedRows.at(0).at(1).value<QModelIndex>().row(), 0);
+    QCOMPARE(rows->data(rows->index(0), FavoriteScansModel::QuestionsResultsRole).toList().at(1).toString(),
+             QStringLiteral("No pork, no alcohol."));
+
+    // A card's removal, then the live scan's: one row out each.
+    QCOMPARE(await(holder->deleteFavorite(QStringLiteral("3"))), 2);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(1).toInt(), 2);
+    await(scan.toggleFavorite());
+    QCOMPARE(removed.count(), 2);
+    QCOMPARE(removed.at(1).at(1).toInt(), 0);
+    QCOMPARE(rows->rowCount(), 2);
+    QCOMPARE(idAt(0), QStringLiteral("2"));
+    QCOMPARE(idAt(1), QStringLiteral("1"));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(reset.count(), 0);
+    StateHolderScope::instance().clear();
   }
 
   void dateText_data() {

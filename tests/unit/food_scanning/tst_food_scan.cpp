@@ -275,7 +275,8 @@ private Q_SLOTS:
     QCOMPARE(await(std::move(overview)), QStringLiteral("late"));
   }
 
-  // What the tabs show, in both languages; the screens read these at the moment they draw.
+  // What the tabs show, in both languages, as C++ reads it and as the screens read it
+  // (`ScanChoices`, tab index + 1), which follow a change of language.
   void questionTexts_data() {
     QTest::addColumn<int>("index"); // -1: the overview
     QTest::addColumn<QString>("icon");
@@ -294,11 +295,20 @@ private Q_SLOTS:
     QFETCH(QString, arabicLabel);
     QFETCH(QString, arabicTitle);
     const FoodScanQuestion &question = index < 0 ? foodScanOverview() : foodScanQuestions().at(std::size_t(index));
+    ScanChoices tabs;
+    QSignalSpy relabelled(&tabs, &ScanChoices::languageChanged);
+    const int tab = index + 1;
+    QCOMPARE(ScanChoices::count(), 5);
     QCOMPARE(QString::fromLatin1(question.icon), icon);
+    QCOMPARE(ScanChoices::icons().at(tab), icon);
     QCOMPARE(foodScanLabel(question), QString::fromUtf8(question.label));
+    QCOMPARE(ScanChoices::tabLabels().at(tab), QString::fromUtf8(question.label));
     Localization::instance().setLanguage(QStringLiteral("ar"));
+    QCOMPARE(relabelled.count(), 1);
     QCOMPARE(foodScanLabel(question), arabicLabel);
     QCOMPARE(foodScanTitle(question), arabicTitle);
+    QCOMPARE(ScanChoices::tabLabels().at(tab), arabicLabel);
+    QCOMPARE(ScanChoices::titles().at(tab), arabicTitle);
   }
 
   // What a screen binds to: one state per operation.

@@ -21,11 +21,13 @@ QCoro::Task<QList<FoodScanningResultModel>> FavoriteFoodScanningViewmodelImpl::g
   co_return co_await dataService->getAllFavorite();
 }
 
-QCoro::Task<void> FavoriteFoodScanningViewmodelImpl::saveToFavoirte(FoodScanningResultModel record) {
+QCoro::Task<FoodScanningResultModel> FavoriteFoodScanningViewmodelImpl::saveToFavoirte(FoodScanningResultModel record) {
   const auto dataService = m_dataService;
   const auto storageService = m_storageService;
   const QString copyPath = co_await storageService->save(record.imagePath(), _getFileNewPath(record));
-  co_await dataService->saveToFavoirte(record.copyWith(copyPath));
+  FoodScanningResultModel stored = record.copyWith(copyPath);
+  co_await dataService->saveToFavoirte(stored);
+  co_return stored;
 }
 
 QCoro::Task<void> FavoriteFoodScanningViewmodelImpl::updateFavoirte(FoodScanningResultModel record) {

@@ -21,7 +21,8 @@ public:
   virtual QCoro::Task<QList<FoodScanningResultModel>> getAllFavorite() = 0;
   // For a record that still points at the picked picture: copies the picture into the
   // image folder, then stores the record with the copy's path. No record without a copy.
-  virtual QCoro::Task<void> saveToFavoirte(FoodScanningResultModel record) = 0;
+  // Returns the record as stored (with the copy's path; the answers list is the same object).
+  virtual QCoro::Task<FoodScanningResultModel> saveToFavoirte(FoodScanningResultModel record) = 0;
   // For a record loaded from the box: stores it as it is, without touching any file.
   virtual QCoro::Task<void> updateFavoirte(FoodScanningResultModel record) = 0;
   // Removes the record, then deletes its picture copy. The stored path is only trusted to
@@ -35,7 +36,7 @@ public:
                                     std::shared_ptr<FavoriteFoodScanningLocalStorageService> storageService);
 
   QCoro::Task<QList<FoodScanningResultModel>> getAllFavorite() override;
-  QCoro::Task<void> saveToFavoirte(FoodScanningResultModel record) override;
+  QCoro::Task<FoodScanningResultModel> saveToFavoirte(FoodScanningResultModel record) override;
   QCoro::Task<void> updateFavoirte(FoodScanningResultModel record) override;
   QCoro::Task<void> deleteFavorite(QString id) override;
 

@@ -117,12 +117,7 @@ QVariantMap ImageIntake::shareRecord(FoodScan *scan) const {
   const DateTimeMicros now = DateTimeMicros::currentDateTime();
   auto answers = std::make_shared<QuestionsResults>(scan->questionsResults());
   const FoodScanningResultModel record(foodScanIdAt(now), now, scan->imagePath(), scan->resultOverview(), answers);
-  QVariantMap map = record.toJson().toVariantMap();
-  QVariantList forQml;
-  for (const std::optional<QString> &answer : *answers)
-    forQml << (answer ? QVariant(*answer) : QVariant::fromValue(nullptr));
-  map.insert(QStringLiteral("questionsResults"), forQml);
-  return map;
+  return record.toQml();
 }
 
 bool ImageIntake::canReadPicture(const QString &path) const {

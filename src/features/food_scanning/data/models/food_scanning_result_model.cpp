@@ -121,6 +121,20 @@ storage::ValueMap FoodScanningResultModel::toJson() const {
   return map;
 }
 
+QVariantMap FoodScanningResultModel::toQml() const {
+  QVariantMap map = toJson().toVariantMap();
+  map.insert(questionsResultsKey, questionsResultsForQml(*m_questionsResults));
+  return map;
+}
+
+QVariantList questionsResultsForQml(const QuestionsResults &answers) {
+  QVariantList list;
+  list.reserve(answers.size());
+  for (const std::optional<QString> &answer : answers)
+    list << (answer ? QVariant(*answer) : QVariant::fromValue(nullptr));
+  return list;
+}
+
 FoodScanningResultModel FoodScanningResultModel::copyWith(QString imagePath) const {
   return FoodScanningResultModel(m_id, m_dateTime, std::move(imagePath), m_resultOverview, m_questionsResults);
 }

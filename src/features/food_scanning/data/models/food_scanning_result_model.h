@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -19,6 +21,10 @@ using SharedQuestionsResults = std::shared_ptr<QuestionsResults>;
 
 // A list of four empty answers.
 SharedQuestionsResults emptyQuestionsResults();
+
+// The answers as QML reads them: the text of each answered question, null for one not yet
+// asked (QML tells null apart from an answer; an invalid QVariant would read as undefined).
+QVariantList questionsResultsForQml(const QuestionsResults &answers);
 
 // The record of one food scan: the picture, when, the overview answer and the answers to
 // the question choices. It is what a favourite scan is stored as, and what a report is
@@ -36,6 +42,9 @@ public:
   // The map form, keys in the order "id", "dateTime", "imagePath", "resultOverview",
   // "questionsResults"; the last holds the four answers as texts and nulls.
   storage::ValueMap toJson() const;
+  // The map form as the screens read it: the same keys, the answers as questionsResultsForQml
+  // gives them.
+  QVariantMap toQml() const;
 
   // The same record with another picture path; the answers list is the same object.
   FoodScanningResultModel copyWith(QString imagePath) const;

@@ -12,24 +12,10 @@
 #include <QLocale>
 #include <QPointer>
 
-#include <algorithm>
 
 namespace pantrova {
 
 namespace {
-
-QVariantMap mapFormOf(const FoodScanningResultModel &record) {
-  QVariantMap map;
-  const storage::ValueMap values = record.toJson();
-  for (const auto &entry : values.entries)
-    map.insert(entry.first.toString(), entry.second);
-  // Unasked questions as null, which QML tells apart from an answer.
-  QVariantList answers;
-  for (const std::optional<QString> &answer : *record.questionsResults())
-    answers << (answer ? QVariant(*answer) : QVariant::fromValue(nullptr));
-  map.insert(QStringLiteral("questionsResults"), answers);
-  return map;
-}
 
 // Deleting a favourite: whatever failed, the record or the picture, the user is told that
 // the files could not be deleted.
@@ -72,44 +58,43 @@ FavoritesFoodScan *FavoritesFoodScan::create(QQmlEngine *, QJSEngine *) {
   return sl.holder<FavoritesFoodScan>();
 }
 
+FavoritesFoodScan *FavoritesFoodScan::ifCreated() {
+  StateHolderScope &scope = StateHolderScope::instance();
+  return scope.isCreated<FavoritesFoodScan>() ? scope.find<FavoritesFoodScan>() : nullptr;
+}
+
+void FavoritesFoodScan::favoriteSaved(const FoodScanningResultModel &stored) {
+  if (!m_loaded || indexOf(stored.id()) >= 0)
+    return;
+  m_model.insert(stored);
+  notify();
+}
+
+void FavoritesFoodScan::favoriteAnswered(const FoodScanningResultModel &record) {
+  if (m_model.updateAnswers(record) >= 0)
+    notify();
+}
+
+void FavoritesFoodScan::favoriteRemoved(const QString &id) {
+  if (m_model.remove(id) >= 0)
+    notify();
+}
+
 void FavoritesFoodScan::notify() {
   ++m_revision;
   Q_EMIT changed();
 }
 
-qsizetype FavoritesFoodScan::indexOf(const QString &id) const {
-  for (qsizetype i = 0; i < _favorites.size(); ++i)
-    if (_favorites.at(i).id() == id)
-      return i;
-  return -1;
-}
-
-QVariantList FavoritesFoodScan::allFavoritesForQml() const {
-  QVariantList list;
-  list.reserve(_favorites.size());
-  for (const FoodScanningResultModel &record : _favorites)
-    list.append(mapFormOf(record));
-  return list;
-}
-
-QStringList FavoritesFoodScan::favoriteIds() const {
-  QStringList ids;
-  ids.reserve(_favorites.size());
-  for (const FoodScanningResultModel &record : _favorites)
-    ids.append(record.id());
-  return ids;
-}
-
 QVariant FavoritesFoodScan::favoriteRecord(const QString &id) const {
   const qsizetype at = indexOf(id);
-  return at < 0 ? QVariant::fromValue(nullptr) : QVariant(mapFormOf(_favorites.at(at)));
+  return at < 0 ? QVariant::fromValue(nullptr) : QVariant(m_model.records().at(at).toQml());
 }
 
 FoodScanningResultModel FavoritesFoodScan::getFavoriteById(const QString &id) const {
   const qsizetype at = indexOf(id);
   if (at < 0)
     throw ErrorMessage(ErrorTexts::unexpected());
-  return _favorites.at(at);
+  return m_model.records().at(at);
 }
 
 QString FavoritesFoodScan::scanDateText(const DateTimeMicros &moment, const QString &languageCode) {
@@ -147,12 +132,9 @@ QCoro::Task<void> FavoritesFoodScan::fetchAllFavorites() {
   }
   if (failure)
     throw localErrorMessageFor(failure, LocalOperation::Read);
-  std::stable_sort(records.begin(), records.end(),
-                   [](const FoodScanningResultModel &a, const FoodScanningResultModel &b) {
-                     return b.dateTime() < a.dateTime();
-                   });
   if (self) {
-    _favorites = std::move(records);
+    m_model.setRecords(std::move(records));
+    m_loaded = true;
     notify();
   }
 }
@@ -186,8 +168,9 @@ QCoro::Task<FavoritesFoodScan::Answer> FavoritesFoodScan::_answer(QString id, in
   const qsizetype at = indexOf(id);
   if (at < 0)
     co_return Answer{answer, std::nullopt};
-  const FoodScanningResultModel record = _favorites.at(at);
+  const FoodScanningResultModel record = m_model.records().at(at);
   (*record.questionsResults())[index] = answer;
+  m_model.updateAnswers(record);
   notify();
 
   failure = nullptr;
@@ -217,7 +200,7 @@ QCoro::Task<int> FavoritesFoodScan::deleteFavorite(QString id) {
   const QPointer<FavoritesFoodScan> self(this);
   const auto favoriteViewModel = m_favoriteViewModel;
   const qsizetype loaded = indexOf(id);
-  const QString copyPath = loaded >= 0 ? _favorites.at(loaded).imagePath() : QString();
+  const QString copyPath = loaded >= 0 ? m_model.records().at(loaded).imagePath() : QString();
   std::exception_ptr failure;
   try {
     co_await favoriteViewModel->deleteFavorite(id);
@@ -236,12 +219,9 @@ QCoro::Task<int> FavoritesFoodScan::deleteFavorite(QString id) {
 
   int position = -1;
   if (self) {
-    const qsizetype at = self->indexOf(id);
-    position = int(at);
-    if (at >= 0) {
-      self->_favorites.removeIf([&id](const FoodScanningResultModel &record) { return record.id() == id; });
+    position = self->m_model.remove(id);
+    if (position >= 0)
       self->notify();
-    }
   }
   if (failure)
     throw deleteMessageFor(failure);
@@ -259,7 +239,7 @@ void FavoritesFoodScan::getfoodMoreDetails(const QString &id, int index, AsyncSt
   // An answer at hand is shown without a loading step.
   const qsizetype at = indexOf(id);
   if (at >= 0 && index >= 0 && index < foodScanQuestionCount) {
-    if (const auto &known = _favorites.at(at).questionsResults()->at(index)) {
+    if (const auto &known = m_model.records().at(at).questionsResults()->at(index)) {
       outcome->setDone(*known);
       return;
     }

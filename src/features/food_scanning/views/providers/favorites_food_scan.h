@@ -2,6 +2,7 @@
 
 #include "core/state/async_state.h"
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
+#include "features/food_scanning/views/providers/favorite_scans_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -32,12 +33,15 @@ class FoodScanningViewModel;
 // ErrorMessages in the language current when the failure arrives (C++ and the tests).
 // Screens call the overloads that take an AsyncState the screen owns, and bind to
 // `allFavorites`, `count` and `revision`.
+//
+// A live scan saved, answered or removed as a favourite is told here (favoriteSaved() and
+// the like), so a list already loaded follows without being read again.
 class FavoritesFoodScan : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  // The records in their map form ("dateTime" as its ISO text), newest first.
-  Q_PROPERTY(QVariantList allFavorites READ allFavoritesForQml NOTIFY changed)
+  // The loaded records as rows, newest first; one object for the holder's life.
+  Q_PROPERTY(pantrova::FavoriteScansModel *allFavorites READ favoritesModel CONSTANT)
   Q_PROPERTY(int count READ count NOTIFY changed)
   // Changes after every change, so a binding that calls a function of this holder is
   // evaluated again: `revision, FavoritesFoodScan.favoriteRecord(id)`.
@@ -66,12 +70,9 @@ public:
   QCoro::Task<int> deleteFavorite(QString id);
 
   // A copy of the loaded list.
-  QList<FoodScanningResultModel> allFavorites() const { return _favorites; }
-  QVariantList allFavoritesForQml() const;
-  // The ids of the loaded records, in their order: what a long list is drawn from. A
-  // function, not a property: QML reads a list property anew at every element it touches.
-  Q_INVOKABLE QStringList favoriteIds() const;
-  int count() const { return int(_favorites.size()); }
+  QList<FoodScanningResultModel> allFavorites() const { return m_model.records(); }
+  FavoriteScansModel *favoritesModel() { return &m_model; }
+  int count() const { return m_model.rowCount(); }
   int revision() const { return m_revision; }
   // The prompts of choices 0 to 3, in the language current when this was made.
   const QStringList &questions() const { return _questions; }
@@ -99,6 +100,15 @@ public:
 
   static FavoritesFoodScan *create(QQmlEngine *, QJSEngine *);
 
+  // A favourite stored elsewhere (`stored` as the box holds it) joins the loaded list at
+  // its place; before the first load nothing changes, the load will bring it.
+  void favoriteSaved(const FoodScanningResultModel &stored);
+  // New answers of a favourite changed elsewhere.
+  void favoriteAnswered(const FoodScanningResultModel &record);
+  void favoriteRemoved(const QString &id);
+  // The holder of the run when one has been made, else null: what a live scan tells.
+  static FavoritesFoodScan *ifCreated();
+
 Q_SIGNALS:
   // After every change of the loaded list.
   void changed();
@@ -114,13 +124,14 @@ private:
   QCoro::Task<Answer> _answer(QString id, int index);
   static QCoro::Task<void> _updateFavorite(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewModel,
                                            FoodScanningResultModel record);
-  qsizetype indexOf(const QString &id) const;
+  qsizetype indexOf(const QString &id) const { return m_model.indexOf(id); }
   void notify();
 
   std::shared_ptr<FavoriteFoodScanningViewmodel> m_favoriteViewModel;
   std::shared_ptr<FoodScanningViewModel> m_foodScanningViewModel;
   QStringList _questions;
-  QList<FoodScanningResultModel> _favorites;
+  FavoriteScansModel m_model;
+  bool m_loaded = false;
   int m_revision = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "core/error/exceptions_without_message.h"
 #include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
+#include "features/food_scanning/views/providers/favorites_food_scan.h"
 #include "features/food_scanning/views/providers/food_scan_questions.h"
 #include "l10n/localization.h"
 
@@ -38,12 +39,7 @@ FoodScan::~FoodScan() = default;
 
 QuestionsResults FoodScan::questionsResults() const { return *_questionsResults; }
 
-QVariantList FoodScan::questionsResultsForQml() const {
-  QVariantList answers;
-  for (const std::optional<QString> &answer : *_questionsResults)
-    answers << (answer ? QVariant(*answer) : QVariant::fromValue(nullptr));
-  return answers;
-}
+QVariantList FoodScan::questionsResultsForQml() const { return pantrova::questionsResultsForQml(*_questionsResults); }
 
 AsyncState *FoodScan::questionState(int index) {
   return index >= 0 && index < foodScanQuestionCount ? m_questionStates.at(std::size_t(index)) : nullptr;
@@ -115,6 +111,8 @@ QCoro::Task<QString> FoodScan::getfoodMoreDetails(int index) {
       // Started, not awaited: the answer is shown at once, whatever the save does.
       auto update = _updateFavorite(favoriteViewModel, _record());
       Q_UNUSED(update);
+      if (FavoritesFoodScan *favorites = FavoritesFoodScan::ifCreated())
+        favorites->favoriteAnswered(_record());
     }
   }
   co_return answer;
@@ -141,8 +139,9 @@ QCoro::Task<void> FoodScan::_saveToFavorite() {
   const auto favoriteViewModel = m_favoriteViewModel;
   const std::optional<QString> savingId = _favoriteId;
   std::exception_ptr failure;
+  std::optional<FoodScanningResultModel> stored;
   try {
-    co_await favoriteViewModel->saveToFavoirte(_record());
+    stored = co_await favoriteViewModel->saveToFavoirte(_record());
   } catch (...) {
     failure = std::current_exception();
   }
@@ -155,6 +154,8 @@ QCoro::Task<void> FoodScan::_saveToFavorite() {
     }
     throw localErrorMessageFor(failure, LocalOperation::Save);
   }
+  if (FavoritesFoodScan *favorites = FavoritesFoodScan::ifCreated())
+    favorites->favoriteSaved(*stored);
   if (self)
     Q_EMIT changed();
 }
@@ -162,14 +163,17 @@ QCoro::Task<void> FoodScan::_saveToFavorite() {
 QCoro::Task<void> FoodScan::_deleteFavorite() {
   const QPointer<FoodScan> self(this);
   const auto favoriteViewModel = m_favoriteViewModel;
+  const QString removedId = *_favoriteId;
   std::exception_ptr failure;
   try {
-    co_await favoriteViewModel->deleteFavorite(*_favoriteId);
+    co_await favoriteViewModel->deleteFavorite(removedId);
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure)
     throw localErrorMessageFor(failure, LocalOperation::Delete);
+  if (FavoritesFoodScan *favorites = FavoritesFoodScan::ifCreated())
+    favorites->favoriteRemoved(removedId);
   if (self) {
     _favoriteId.reset();
     _favoriteDateTime.reset();

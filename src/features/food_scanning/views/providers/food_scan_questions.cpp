@@ -1,5 +1,7 @@
 #include "features/food_scanning/views/providers/food_scan_questions.h"
 
+#include "l10n/localization.h"
+
 #include <QCoreApplication>
 
 namespace pantrova {
@@ -51,6 +53,30 @@ QString foodScanLabel(const FoodScanQuestion &question) {
 
 QString foodScanTitle(const FoodScanQuestion &question) {
   return QCoreApplication::translate("FoodScanQuestions", question.title);
+}
+
+namespace {
+
+// The overview and the four choices, in tab order.
+template <class Read> QStringList eachTab(Read read) {
+  QStringList texts{read(overview)};
+  for (const FoodScanQuestion &question : questions)
+    texts << read(question);
+  return texts;
+}
+
+} // namespace
+
+ScanChoices::ScanChoices(QObject *parent) : QObject(parent) {
+  connect(&Localization::instance(), &Localization::languageChanged, this, &ScanChoices::languageChanged);
+}
+
+QStringList ScanChoices::tabLabels() { return eachTab(foodScanLabel); }
+
+QStringList ScanChoices::titles() { return eachTab(foodScanTitle); }
+
+QStringList ScanChoices::icons() {
+  return eachTab([](const FoodScanQuestion &question) { return QString::fromLatin1(question.icon); });
 }
 
 } // namespace pantrova

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 
@@ -33,5 +35,29 @@ QStringList foodScanPrompts(const QString &languageCode);
 // Label and title in the interface language current now.
 QString foodScanLabel(const FoodScanQuestion &question);
 QString foodScanTitle(const FoodScanQuestion &question);
+
+// The five tabs of a scan as the screens read them (the singleton `ScanChoices`): the
+// overview, then question choices 0 to 3, from the list above. Labels and titles follow the
+// interface language.
+class ScanChoices : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(int count READ count CONSTANT)
+  Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY languageChanged)
+  Q_PROPERTY(QStringList titles READ titles NOTIFY languageChanged)
+  Q_PROPERTY(QStringList icons READ icons CONSTANT)
+
+public:
+  explicit ScanChoices(QObject *parent = nullptr);
+
+  static int count() { return 1 + foodScanQuestionCount; }
+  static QStringList tabLabels();
+  static QStringList titles();
+  static QStringList icons();
+
+Q_SIGNALS:
+  void languageChanged();
+};
 
 } // namespace pantrova

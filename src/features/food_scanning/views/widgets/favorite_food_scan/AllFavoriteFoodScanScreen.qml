@@ -78,9 +78,7 @@ Rectangle {
             anchors.fill: parent
             active: outcome.done && FavoritesFoodScan.count > 0
             asynchronous: true
-            sourceComponent: AllFavoritesGrid {
-                favoriteIds: (FavoritesFoodScan.revision, FavoritesFoodScan.favoriteIds())
-            }
+            sourceComponent: AllFavoritesGrid {}
         }
     }
 }

@@ -10,10 +10,6 @@ GridView {
     id: grid
     objectName: "allFavoritesGrid"
 
-    // The ids of the favourites to show, newest first. Each card reads its record when it
-    // is made: a long list costs nothing until its cards scroll into view.
-    property var favoriteIds: []
-
     readonly property real maxTileWidth: 800
     readonly property real tileHeight: 350
     readonly property real columnSpacing: 15
@@ -37,63 +33,33 @@ GridView {
     keyNavigationEnabled: false
     ScrollBar.vertical: ScrollBar {}
 
-    model: ListModel { id: tiles }
-    Component.onCompleted: _sync()
-
-    // Keeps the tiles in step with the list: a favourite that left it shrinks away; any
-    // other change lays the grid out anew.
-    onFavoriteIdsChanged: _sync()
-
-    function _sync() {
-        const wanted = Array.prototype.slice.call(favoriteIds || [])
-        const shown = []
-        for (let i = 0; i < tiles.count; ++i)
-            shown.push(tiles.get(i).scanId)
-        const kept = shown.filter(id => wanted.indexOf(id) >= 0)
-        if (kept.length === wanted.length && kept.every((id, i) => id === wanted[i])) {
-            for (let i = shown.length - 1; i >= 0; --i) {
-                if (wanted.indexOf(shown[i]) < 0)
-                    _removeItem(i)
-            }
-            return
-        }
-        tiles.clear()
-        // In one insertion: the grid lays itself out once, not once per favourite.
-        tiles.append(wanted.map(id => ({ scanId: id })))
-    }
-
-    // Takes the tile at `position` away with the grid's removal animation.
-    function _removeItem(position) {
-        if (position >= 0 && position < tiles.count)
-            tiles.remove(position)
-    }
+    // A save or a removal moves one row in or out: the other cards stay as they are.
+    model: FavoritesFoodScan.allFavorites
 
     delegate: Item {
         id: cell
         required property int index
         required property string scanId
-        // Read once: a card that is shrinking away keeps showing its own scan.
-        property var record: null
-        Component.onCompleted: record = FavoritesFoodScan.favoriteRecord(scanId)
+        required property string imagePath
+        required property string resultOverview
+        required property string dateTime
+        required property var questionsResults
 
         width: grid.cellWidth
         height: grid.cellHeight
 
-        // Cards are made off the frame: the grid shows at once, its cards a moment later,
-        // however long the list.
-        Loader {
+        // Made with the cell, not off the frame: a card's picture starts decoding on the
+        // image threads as soon as the card exists, so making the few cards in view at once
+        // shows their pictures sooner than spreading the cards over frames.
+        FoodScanItem {
             x: grid.tileX(cell.index)
             width: grid.tileWidth
             height: grid.tileHeight
-            asynchronous: true
-            sourceComponent: FoodScanItem {
-                scanId: cell.scanId
-                imagePath: cell.record ? cell.record.imagePath : ""
-                resultOverview: cell.record ? cell.record.resultOverview : ""
-                dateTime: cell.record ? cell.record.dateTime : ""
-                // The holder's list has already dropped it; the grid follows that list.
-                onRemove: position => grid._sync()
-            }
+            scanId: cell.scanId
+            imagePath: cell.imagePath
+            resultOverview: cell.resultOverview
+            dateTime: cell.dateTime
+            questionsResults: cell.questionsResults
         }
     }
 

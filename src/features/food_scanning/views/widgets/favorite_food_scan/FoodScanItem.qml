@@ -14,6 +14,8 @@ CustomCard {
     property string imagePath
     property string resultOverview
     property string dateTime
+    // Four entries, each the answer text or null.
+    property var questionsResults: []
     // A favourite was removed; `position` is the place it had in the list.
     signal remove(int position)
 
@@ -79,7 +81,7 @@ CustomCard {
                 NumberOfQuestionResultsChecked {
                     id: checks
                     anchors.verticalCenter: parent.verticalCenter
-                    scanId: item.scanId
+                    answers: item.questionsResults
                 }
             }
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import Pantrova.Core
-import Pantrova.FoodScanning
 
 // One check per question choice of a favourite scan, in the primary colour once that
 // question has its answer. Rises into place, then turns from edge-on to flat.
@@ -8,9 +7,8 @@ Row {
     id: checks
     objectName: "numberOfQuestionResultsChecked"
 
-    property string scanId
-    readonly property var record: (FavoritesFoodScan.revision, FavoritesFoodScan.favoriteRecord(scanId))
-    readonly property var answers: record ? record.questionsResults : []
+    // The record's answers: a text per answered question, null for one not asked yet.
+    property var answers: []
     readonly property int answeredCount: answers.filter(answer => answer !== null && answer !== undefined).length
 
     spacing: 2

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
 import Pantrova.Widgets
+import Pantrova.FoodScanning
 import Pantrova.FoodScanScreens
 
 // The header of a scan: the picture, 400 px high when expanded, collapsing to the 56 px

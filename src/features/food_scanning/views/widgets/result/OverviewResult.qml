@@ -1,4 +1,5 @@
 import QtQuick
+import Pantrova.FoodScanning
 import Pantrova.FoodScanScreens
 
 // The first tab of a scan: the overview answer.

@@ -5,11 +5,7 @@ import Pantrova.FoodScanning
 import Pantrova.ShareAsPdf
 import Pantrova.FoodScanScreens
 
-// The answers of a live scan: the picture in a collapsing header over five tabs (the
-// overview and the four questions), one page per tab, and the share and save buttons.
-// A tab's page is made when it comes into view and dropped when it leaves, so a question
-// is asked when its page is first shown; jumping to a far tab makes none of the pages
-// between. Ctrl+Tab and Ctrl+Shift+Tab move between the tabs.
+// The answers of a live scan (the scan result view) with the share and save buttons.
 Rectangle {
     id: info
     objectName: "resultInfo"
@@ -17,118 +13,33 @@ Rectangle {
     property string imagePath
     property string resultOverview
     required property FoodScan scan
-    property int currentIndex: 0
-    readonly property alias appBar: appBar
-    readonly property alias pages: pages
+    readonly property alias currentIndex: view.currentIndex
+    readonly property alias appBar: view.appBar
+    readonly property alias pages: view.pages
+    readonly property alias activeList: view.activeList
+    readonly property alias headerSpace: view.headerSpace
     readonly property alias shareButton: shareButton
     readonly property alias saveButton: saveButton
-    // The pages lie under the header from its collapsed bottom on, so its folding never
-    // resizes them (which would move what they show while it is scrolled); each page keeps
-    // this much room at its top.
-    readonly property real headerSpace: appBar.expandedHeight - appBar.collapsedHeight
 
     color: Theme.canvas
 
-    function showTab(index) {
-        if (index < 0 || index >= ScanChoices.count || index === pages.currentIndex)
-            return
-        // A neighbour slides in; a far tab is jumped to, so no page on the way is made.
-        if (Math.abs(index - pages.currentIndex) > 1)
-            pages.positionViewAtIndex(index, ListView.Beginning)
-        pages.currentIndex = index
-    }
+    function showTab(index) { view.showTab(index) }
 
-    // The page's scrolling area: the overview page is one, a question page holds one.
-    readonly property Flickable activeList: {
-        const page = pages.currentItem ? pages.currentItem.item : null
-        if (!page)
-            return null
-        return page.flickable !== undefined ? page.flickable : page
-    }
-    onActiveListChanged: appBar.follow(activeList, true)
-    Connections {
-        target: info.activeList
-        function onContentYChanged() { appBar.follow(info.activeList, false) }
-    }
-
-    Shortcut {
-        sequences: [StandardKey.NextChild]
-        enabled: info.visible
-        onActivated: info.showTab((pages.currentIndex + 1) % ScanChoices.count)
-    }
-    Shortcut {
-        // Qt reports Ctrl+Shift+Tab as Backtab, with Shift on some systems and without it
-        // on others; the standard key names only the first.
-        sequences: [StandardKey.PreviousChild, "Ctrl+Backtab"]
-        enabled: info.visible
-        onActivated: info.showTab((pages.currentIndex + ScanChoices.count - 1) % ScanChoices.count)
-    }
-    // A selectable answer with the keyboard claims every shortcut's key (Qt's read-only
-    // TextEdit accepts them all) and then passes the unused key up to here.
-    Keys.onPressed: event => {
-        event.accepted = false
-        if (!(event.modifiers & Qt.ControlModifier))
-            return
-        if (event.key === Qt.Key_Tab)
-            info.showTab((pages.currentIndex + 1) % ScanChoices.count)
-        else if (event.key === Qt.Key_Backtab)
-            info.showTab((pages.currentIndex + ScanChoices.count - 1) % ScanChoices.count)
-        else
-            return
-        event.accepted = true
-    }
-
-    ImageAndChoicesAppbar {
-        id: appBar
-        anchors { left: parent.left; right: parent.right; top: parent.top }
-        z: 1
+    ScanResultView {
+        id: view
+        anchors.fill: parent
+        pagesName: "scanPages"
         imagePath: info.imagePath
-        withHero: false
-        currentIndex: info.currentIndex
-        onTabActivated: index => info.showTab(index)
-    }
-
-    ListView {
-        id: pages
-        objectName: "scanPages"
-        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: appBar.collapsedHeight; bottom: parent.bottom }
-        orientation: ListView.Horizontal
-        snapMode: ListView.SnapOneItem
-        highlightRangeMode: ListView.StrictlyEnforceRange
-        highlightMoveDuration: 300
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        // Only the page in view exists: a page that starts exactly at the far edge would
-        // count as in view without the one pixel less.
-        cacheBuffer: 0
-        displayMarginBeginning: -1
-        displayMarginEnd: -1
-        reuseItems: false
-        model: width > 0 ? ScanChoices.count : 0
-        onCurrentIndexChanged: info.currentIndex = currentIndex
-
-        delegate: Loader {
-            id: pageLoader
-            required property int index
-            width: pages.width
-            height: pages.height
-            sourceComponent: index === 0 ? overviewPage : choicePage
-        }
-    }
-
-    Component {
-        id: overviewPage
-        OverviewResult { resultOverview: info.resultOverview; headerSpace: info.headerSpace }
-    }
-    Component {
-        id: choicePage
-        ChoiceResult {
-            // The Loader's index: question choice index - 1.
-            scan: info.scan
-            headerSpace: info.headerSpace
-            index: parent ? parent.index - 1 : 0
-            title: ScanChoices.titles[index + 1]
-            iconName: ScanChoices.icons[index + 1]
+        resultOverview: info.resultOverview
+        choicePage: Component {
+            ChoiceResult {
+                // The Loader's index: question choice index - 1.
+                scan: info.scan
+                headerSpace: view.headerSpace
+                index: parent ? parent.index - 1 : 0
+                title: ScanChoices.titles[index + 1]
+                iconName: ScanChoices.icons[index + 1]
+            }
         }
     }
 

@@ -10,6 +10,8 @@ RoundButton {
 
     // The scan record in its map form.
     required property var record
+    // The share dialog this button opened last, or null.
+    property var dialog: null
 
     width: 56
     height: 56
@@ -33,5 +35,25 @@ RoundButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    onClicked: ShareFoodScanningResult.showSharingWithStateDialog(button, record)
+    onClicked: share()
+
+    // Opens the share dialog for the record over the whole window and returns it at once,
+    // without waiting for it to close. `stageDelay` (ms) holds each stage of the work.
+    function share(stageDelay) {
+        let root = button
+        while (root.parent)
+            root = root.parent
+        const properties = { record: record }
+        if (stageDelay !== undefined)
+            properties.stageDelay = stageDelay
+        if (!_dialogComponent)
+            _dialogComponent = Qt.createComponent("SharingWithStateDialog.qml")
+        dialog = _dialogComponent.createObject(root, properties)
+        dialog.open()
+        return dialog
+    }
+
+    // Made by address at first use: a type named here would make the module depend on
+    // itself (the dialog's body uses the module's C++ type).
+    property Component _dialogComponent: null
 }
