@@ -38,13 +38,13 @@ Popup {
 
     background: Rectangle {
         radius: 17
-        color: "#E6E0E0E0" // grey 300 at 90 %
+        color: Theme.snackBar
     }
 
     contentItem: Text {
         objectName: "snackBarText"
         text: bar.text
-        color: "black"
+        color: Theme.onSnackBar
         font: Theme.bodyMedium.font
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

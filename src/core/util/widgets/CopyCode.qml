@@ -9,7 +9,7 @@ AbstractButton {
     objectName: "copyCode"
 
     property string code
-    property real fontSize: 14
+    property real fontSize: Theme.fontSize.body
     property bool copied: false
 
     padding: 4
@@ -33,7 +33,7 @@ AbstractButton {
             visible: !control.copied
             name: "content_paste_rounded"
             size: control.fontSize + 4
-            color: "#ffffffff"
+            color: Theme.onCode
             anchors.verticalCenter: parent.verticalCenter
         }
         MaterialIcon {
@@ -41,13 +41,13 @@ AbstractButton {
             visible: control.copied
             name: "check"
             size: control.fontSize + 4
-            color: "#ffffffff"
+            color: Theme.onCode
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             objectName: "copyCodeLabel"
             text: control.copied ? qsTr("Copid!") : qsTr("Copy code")
-            color: "#ffffffff"
+            color: Theme.onCode
             font.family: Theme.bodyMedium.font.family
             font.pixelSize: control.fontSize
             anchors.verticalCenter: parent.verticalCenter
@@ -61,7 +61,7 @@ AbstractButton {
         pressed: control.pressed
         anchor: control
         active: control.down || control.hovered
-        color: "#33ffffff"
+        color: Theme.codeRipple
     }
 
     onClicked: {

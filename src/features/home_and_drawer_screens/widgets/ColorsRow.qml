@@ -4,7 +4,7 @@ import Pantrova.Core
 
 // One row of colour buttons: the colours at positions `from` (inclusive) to `to`
 // (exclusive), each a `size` square with `spacing` around it; the current one carries a
-// white check mark. The row is placed by `alignment` within its width.
+// check mark in what reads on it. The row is placed by `alignment` within its width.
 Item {
     id: root
 
@@ -54,12 +54,12 @@ Item {
                         radius: width / 2
                         color: button.swatch
                     }
-                    // The state layer darkens (and in dark colours lightens) the swatch.
+                    // The state layer, in the colour of the check mark.
                     Rectangle {
                         anchors.fill: parent
                         anchors.margins: root.spacing
                         radius: width / 2
-                        color: button.swatch.hslLightness > 0.6 ? "black" : "white"
+                        color: Theme.contentOn(button.swatch)
                         opacity: button.down ? 0.2 : button.hovered ? 0.12 : 0
                     }
                     FocusFrame {
@@ -75,7 +75,7 @@ Item {
                         visible: button.current
                         name: "check"
                         size: 30
-                        color: "white"
+                        color: Theme.contentOn(button.swatch)
                     }
                 }
             }

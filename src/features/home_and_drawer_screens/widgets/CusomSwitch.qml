@@ -60,7 +60,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     text: root.title
                     font.family: Theme.defaultFont.family
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontSize.heading
                     font.bold: true
                     color: Theme.onSurface
                     wrapMode: Text.Wrap
@@ -71,7 +71,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     text: root.subtitle
                     font.family: Theme.displaySmall.font.family
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontSize.body
                     color: Theme.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }

@@ -38,7 +38,7 @@ AbstractButton {
         FilledHeart {
             objectName: "deleteFromFavoriteIcon"
             anchors.centerIn: parent
-            color: "#E91E63"
+            color: Theme.favorite
         }
     }
 
@@ -88,7 +88,7 @@ AbstractButton {
         property var dialog: null
         property bool value
         flat: true
-        Material.foreground: "#F44336"
+        Material.foreground: Theme.danger
         Accessible.name: text
         onClicked: if (dialog) dialog.closeWith(value)
     }
