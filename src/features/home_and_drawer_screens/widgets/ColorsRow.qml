@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
+import Pantrova.Home
 
 // One row of colour buttons: the colours at positions `from` (inclusive) to `to`
 // (exclusive), each a `size` square with `spacing` around it; the current one carries a
-// check mark in what reads on it. The row is placed by `alignment` within its width.
+// check mark in what reads on it. The row is placed by `alignment` within its width. A
+// screen reader hears each colour by its name in the interface's language.
 Item {
     id: root
 
@@ -16,6 +18,17 @@ Item {
     property int alignment: Qt.AlignHCenter
     property color currentColor
     signal colorChanged(color value)
+
+    // In the order of GeneralSettings.selectableColors.
+    readonly property var colorNames: [
+        qsTr("Green"), qsTr("Blue grey"), qsTr("Red"), qsTr("Pink"), qsTr("Purple"), qsTr("Indigo"),
+        qsTr("Amber"), qsTr("Blue"), qsTr("Teal"), qsTr("Lime"), qsTr("Deep orange"), qsTr("Brown")
+    ]
+
+    function nameOf(swatch) {
+        const index = GeneralSettings.selectableColors.findIndex(c => Qt.colorEqual(c, swatch))
+        return index >= 0 ? colorNames[index] : swatch.toString()
+    }
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
@@ -43,7 +56,7 @@ Item {
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: swatch.toString()
+                Accessible.name: root.nameOf(swatch)
                 Accessible.checked: current
                 onClicked: root.colorChanged(swatch)
 
