@@ -287,6 +287,57 @@
         </message>
     </context>
     <context>
+        <name>ColorsRow</name>
+        <message>
+            <source>Green</source>
+            <translation>أخضر</translation>
+        </message>
+        <message>
+            <source>Blue grey</source>
+            <translation>رمادي مزرق</translation>
+        </message>
+        <message>
+            <source>Red</source>
+            <translation>أحمر</translation>
+        </message>
+        <message>
+            <source>Pink</source>
+            <translation>وردي</translation>
+        </message>
+        <message>
+            <source>Purple</source>
+            <translation>بنفسجي</translation>
+        </message>
+        <message>
+            <source>Indigo</source>
+            <translation>نيلي</translation>
+        </message>
+        <message>
+            <source>Amber</source>
+            <translation>كهرماني</translation>
+        </message>
+        <message>
+            <source>Blue</source>
+            <translation>أزرق</translation>
+        </message>
+        <message>
+            <source>Teal</source>
+            <translation>أزرق مخضر</translation>
+        </message>
+        <message>
+            <source>Lime</source>
+            <translation>ليموني</translation>
+        </message>
+        <message>
+            <source>Deep orange</source>
+            <translation>برتقالي غامق</translation>
+        </message>
+        <message>
+            <source>Brown</source>
+            <translation>بني</translation>
+        </message>
+    </context>
+    <context>
         <name>CopyCode</name>
         <message>
             <source>Copy code</source>

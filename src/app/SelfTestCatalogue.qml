@@ -1,5 +1,6 @@
 import QtQml
 import Pantrova.Core
+import Pantrova.Home
 
 // What `--self-test` makes, with sample data. The self-test starts the real window, shows
 // each home page at both drawer widths, pushes every route of the route table (with its
@@ -62,9 +63,10 @@ QtObject {
         { file: "Home/screens/MealsSettingsScreen.qml", properties: { width: 600, height: 700 } },
         { file: "Home/widgets/CusomSwitch.qml",
           properties: { title: "Vegan", subtitle: "Display Vegan Meals", value: true, width: 500 } },
-        { file: "Home/widgets/ColorPicker.qml", properties: { currentColor: "#e91e63", width: 300 } },
+        { file: "Home/widgets/ColorPicker.qml", properties: { currentColor: GeneralSettings.selectableColors[3], width: 300 } },
         { file: "Home/widgets/ColorsRow.qml",
-          properties: { colors: ["#5fbe1e", "#607d8b", "#f44336"], from: 1, to: 3, currentColor: "#607d8b", width: 300 } },
+          properties: { colors: GeneralSettings.selectableColors.slice(0, 3), from: 1, to: 3,
+                        currentColor: GeneralSettings.selectableColors[1], width: 300 } },
         { file: "Home/widgets/ResetButton.qml", properties: {} },
         { file: "Home/widgets/SettingsAppBar.qml", properties: { title: "General Settings", width: 500 } },
         { file: "Home/widgets/AiModelCard.qml", properties: { width: 500 } },

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Pantrova.Core
 
 // Shown instead of an empty window when start-up fails; says why in both languages.
 ApplicationWindow {
@@ -21,14 +22,14 @@ ApplicationWindow {
         Label {
             text: window.english
             wrapMode: Text.Wrap
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontSize.notice
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
         }
         Label {
             text: window.arabic
             wrapMode: Text.Wrap
-            font.pixelSize: 17
+            font.pixelSize: Theme.fontSize.notice
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignRight
         }

@@ -58,6 +58,41 @@ struct Palette {
   QColor operator()(double tone) const { return toneColor(hue, chroma, tone); }
 };
 
+// WCAG AA for body text.
+constexpr double kReadable = 4.5;
+
+double relativeLuminance(const QColor &colour) {
+  const QColor rgb = colour.toRgb();
+  return 0.2126 * linearize(rgb.redF()) + 0.7152 * linearize(rgb.greenF()) + 0.0722 * linearize(rgb.blueF());
+}
+
+// A translucent colour as it shows over an opaque one.
+QColor over(const QColor &top, const QColor &bottom) {
+  const double a = top.alphaF();
+  return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                          float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                          float(top.blueF() * a + bottom.blueF() * (1 - a)));
+}
+
+double lowestContrast(const QColor &text, std::initializer_list<QColor> backgrounds) {
+  double lowest = 21;
+  for (const QColor &background : backgrounds)
+    lowest = std::min(lowest, contrastRatio(text, background));
+  return lowest;
+}
+
+// Walks the palette from `start` towards the end (0 or 100) until `reads` holds; the end
+// itself is pure black or white, which always does for the side it is chosen for.
+template <typename Reads>
+QColor firstToneThatReads(const Palette &palette, double start, bool towardsLight, Reads reads) {
+  for (double tone = start; towardsLight ? tone < 100 : tone > 0; tone += towardsLight ? 1 : -1) {
+    const QColor candidate = palette(tone);
+    if (reads(candidate))
+      return candidate;
+  }
+  return towardsLight ? QColor(Qt::white) : QColor(Qt::black);
+}
+
 } // namespace
 
 QColor toneColor(double hueDegrees, double chroma, double tone) {
@@ -77,6 +112,23 @@ QColor toneColor(double hueDegrees, double chroma, double tone) {
     }
   }
   return result;
+}
+
+double contrastRatio(const QColor &a, const QColor &b) {
+  const double la = relativeLuminance(a), lb = relativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ColorScheme::contentColorFor(const QColor &background, bool preferLight) {
+  const QColor opaque = QColor::fromRgb(background.rgb());
+  const bool whiteReads = contrastRatio(Qt::white, opaque) >= kReadable;
+  if (whiteReads && (preferLight || contrastRatio(Qt::black, opaque) < kReadable))
+    return Qt::white;
+  // The deep tone of the colour's own palette, as Material's on-colours in dark (20), or
+  // deeper until it reads.
+  const Lch lch = toLch(opaque);
+  return firstToneThatReads(Palette{lch.h, std::max(lch.c, 48.0)}, 20, false,
+                            [&](const QColor &c) { return contrastRatio(c, opaque) >= kReadable; });
 }
 
 ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark) {
@@ -117,7 +169,67 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark) {
   c.scrim = Qt::black;
   c.primary = seed;
   c.secondary = seed;
+
+  c.canvas = dark ? c.background : QColor::fromRgba(0xFFEEF0F2);
+  c.favorite = QColor::fromRgba(0xFFE91E63);
+  c.danger = QColor::fromRgba(0xFFF44336);
+  c.photoScrim = QColor::fromRgba(0x8A000000);
+  c.photoScrimClear = QColor::fromRgba(0x00000000);
+  c.onPhoto = Qt::white;
+  c.photoBackdrop = Qt::black;
+  c.photoButtonIcon = Qt::black;
+  c.categoryFallback = QColor::fromRgba(0xFF808080);
+  // The light grey pill would glare on a dark page; its dark twin keeps the same step
+  // from the page, with the dark ink on it.
+  c.pillTrack = QColor::fromRgba(dark ? 0xFF343A40 : 0xFFE0E0E0);
+  c.pillLabel = QColor::fromRgba(dark ? 0xFFC5CED6 : 0xFF2C363F);
+  c.snackBar = QColor::fromRgba(0xE6E0E0E0);
+  c.onSnackBar = Qt::black;
+  c.code = Qt::black;
+  c.codeHeader = QColor::fromRgba(0xFF424242);
+  c.onCode = Qt::white;
+  c.codeRipple = QColor::fromRgba(0x33FFFFFF);
+  c.rule = dark ? Qt::white : Qt::black;
+  c.divider = QColor::fromRgba(0xFF757575);
+
+  // Text on the user's colour, and the colour as text: the seed is kept as it is, so what
+  // stands on it or is written in it moves in tone until it reads. White (light) or the
+  // deep tone (dark) where they read, as Material has them; the other end where not.
+  c.onPrimary = contentColorFor(seed, !dark);
+  c.onSecondary = c.onPrimary;
+  c.primaryText = seed;
+  const auto readsOnPages = [&c](const QColor &text) {
+    return lowestContrast(text, {c.canvas, c.surface, c.surfaceContainerLow, c.surfaceContainerHigh,
+                                 c.pillTrack}) >= kReadable;
+  };
+  if (!readsOnPages(seed))
+    c.primaryText = firstToneThatReads(Palette{lch.h, lch.c}, lch.l, dark, readsOnPages);
   return c;
+}
+
+QList<ColorScheme::TextPair> ColorScheme::textPairs() const {
+  return {
+      {"onPrimary on primary", onPrimary, primary},
+      {"onSecondary on secondary", onSecondary, secondary},
+      {"primaryText on canvas", primaryText, canvas},
+      {"primaryText on surface", primaryText, surface},
+      {"primaryText on surfaceContainerLow", primaryText, surfaceContainerLow},
+      {"primaryText on surfaceContainerHigh", primaryText, surfaceContainerHigh},
+      {"primaryText on pillTrack", primaryText, pillTrack},
+      {"pillLabel on pillTrack", pillLabel, pillTrack},
+      {"onSurface on canvas", onSurface, canvas},
+      {"onSurface on surface", onSurface, surface},
+      {"onSurface on surfaceContainerLow", onSurface, surfaceContainerLow},
+      {"onSurface on surfaceContainerHigh", onSurface, surfaceContainerHigh},
+      {"onSurfaceVariant on surfaceContainerLow", onSurfaceVariant, surfaceContainerLow},
+      {"onPrimaryContainer on primaryContainer", onPrimaryContainer, primaryContainer},
+      {"onSecondaryContainer on secondaryContainer", onSecondaryContainer, secondaryContainer},
+      {"onError on error", onError, error},
+      {"onErrorContainer on errorContainer", onErrorContainer, errorContainer},
+      {"onSnackBar on snackBar", onSnackBar, over(snackBar, canvas)},
+      {"onCode on code", onCode, code},
+      {"onCode on codeHeader", onCode, codeHeader},
+  };
 }
 
 namespace {
@@ -143,7 +255,13 @@ ColorScheme ColorScheme::lerp(const ColorScheme &a, const ColorScheme &b, double
       &ColorScheme::surfaceContainerLow, &ColorScheme::surfaceContainer,
       &ColorScheme::surfaceContainerHigh, &ColorScheme::surfaceContainerHighest,
       &ColorScheme::inverseSurface, &ColorScheme::onInverseSurface, &ColorScheme::inversePrimary,
-      &ColorScheme::outline, &ColorScheme::outlineVariant, &ColorScheme::shadow, &ColorScheme::scrim};
+      &ColorScheme::outline, &ColorScheme::outlineVariant, &ColorScheme::shadow, &ColorScheme::scrim,
+      &ColorScheme::canvas, &ColorScheme::favorite, &ColorScheme::danger, &ColorScheme::photoScrim,
+      &ColorScheme::photoScrimClear, &ColorScheme::onPhoto, &ColorScheme::photoBackdrop,
+      &ColorScheme::photoButtonIcon, &ColorScheme::categoryFallback, &ColorScheme::pillTrack,
+      &ColorScheme::pillLabel, &ColorScheme::snackBar, &ColorScheme::onSnackBar, &ColorScheme::code,
+      &ColorScheme::codeHeader, &ColorScheme::onCode, &ColorScheme::codeRipple, &ColorScheme::rule,
+      &ColorScheme::divider, &ColorScheme::primaryText};
   for (auto role : roles)
     r.*role = mix(a.*role, b.*role, t);
   return r;

@@ -12,7 +12,6 @@ namespace pantrova {
 
 namespace {
 
-constexpr QRgb kLightCanvas = 0xFFEEF0F2;
 constexpr QRgb kLightInk = 0xFF2C363F;
 constexpr QRgb kDarkInk = 0xFFC5CED6;
 
@@ -87,7 +86,7 @@ void TextRole::setStyle(const TextStyle &style) {
     Q_EMIT colorChanged();
 }
 
-Theme::Theme() {
+Theme::Theme() : m_fontSizes(new FontSizes(this)) {
   m_target = ColorScheme::fromSeed(m_seed, m_dark);
   m_shown = m_from = m_target;
   for (const BaseStyle &base : kBase)
@@ -133,8 +132,6 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *) {
   QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
   return instance();
 }
-
-QColor Theme::canvas() const { return m_dark ? m_shown.background : QColor::fromRgba(kLightCanvas); }
 
 QColor Theme::modalScrim() const {
   QColor color = m_shown.scrim;

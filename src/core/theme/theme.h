@@ -54,6 +54,34 @@ private:
   TextStyle m_style;
 };
 
+// The named text sizes of the screens (`font.pixelSize: Theme.fontSize.body`), one scale
+// in both modes.
+class FontSizes : public QObject {
+  Q_OBJECT
+  QML_ANONYMOUS
+  Q_PROPERTY(int caption MEMBER caption CONSTANT)
+  Q_PROPERTY(int note MEMBER note CONSTANT)
+  Q_PROPERTY(int body MEMBER body CONSTANT)
+  Q_PROPERTY(int lead MEMBER lead CONSTANT)
+  Q_PROPERTY(int notice MEMBER notice CONSTANT)
+  Q_PROPERTY(int heading MEMBER heading CONSTANT)
+  Q_PROPERTY(int headingLarge MEMBER headingLarge CONSTANT)
+  Q_PROPERTY(int overlay MEMBER overlay CONSTANT)
+  Q_PROPERTY(int banner MEMBER banner CONSTANT)
+
+public:
+  using QObject::QObject;
+  int caption = 12;      // small print: a two-digit step number
+  int note = 13;         // hints and statuses under a field
+  int body = 14;         // running text that sets its own size
+  int lead = 16;         // answers, fields and their headings
+  int notice = 17;       // the start-up failure window
+  int heading = 18;      // a card's title, tab labels
+  int headingLarge = 20; // a screen's heading
+  int overlay = 24;      // names over pictures, drawer items
+  int banner = 30;       // the drawer's banner
+};
+
 // The light and dark themes generated from the user's colour, and the one in effect. The
 // shell feeds it the colour and whether dark applies; every screen binds to its roles.
 // A change of mode or colour moves every colour role over 200 ms.
@@ -101,9 +129,28 @@ private:
   PANTROVA_ROLE(outlineVariant)
   PANTROVA_ROLE(shadow)
   PANTROVA_ROLE(scrim)
+  PANTROVA_ROLE(primaryText)
+  PANTROVA_ROLE(canvas)
+  PANTROVA_ROLE(favorite)
+  PANTROVA_ROLE(danger)
+  PANTROVA_ROLE(photoScrim)
+  PANTROVA_ROLE(photoScrimClear)
+  PANTROVA_ROLE(onPhoto)
+  PANTROVA_ROLE(photoBackdrop)
+  PANTROVA_ROLE(photoButtonIcon)
+  PANTROVA_ROLE(categoryFallback)
+  PANTROVA_ROLE(pillTrack)
+  PANTROVA_ROLE(pillLabel)
+  PANTROVA_ROLE(snackBar)
+  PANTROVA_ROLE(onSnackBar)
+  PANTROVA_ROLE(code)
+  PANTROVA_ROLE(codeHeader)
+  PANTROVA_ROLE(onCode)
+  PANTROVA_ROLE(codeRipple)
+  PANTROVA_ROLE(rule)
+  PANTROVA_ROLE(divider)
 #undef PANTROVA_ROLE
 
-  Q_PROPERTY(QColor canvas READ canvas NOTIFY colorsChanged)
   // What a modal dialog or drawer lays over the page: the scrim at Material 3's 32 %, so it
   // dims in both themes (the style's own lightens a dark page to grey).
   Q_PROPERTY(QColor modalScrim READ modalScrim NOTIFY colorsChanged)
@@ -116,6 +163,8 @@ private:
   // platform's default in dark, which sets none of its own).
   Q_PROPERTY(QFont defaultFont READ defaultFont NOTIFY modeChanged)
   Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+  // The pixel sizes of text that sets its own size rather than take a text role's font.
+  Q_PROPERTY(pantrova::FontSizes *fontSize READ fontSize CONSTANT)
 
 #define PANTROVA_TEXT(name) \
   Q_PROPERTY(pantrova::TextRole *name READ name CONSTANT) \
@@ -143,7 +192,6 @@ public:
   static Theme *instance();
   static Theme *create(QQmlEngine *, QJSEngine *);
 
-  QColor canvas() const;
   QColor modalScrim() const;
   // The user's colour where it stands out from the page by 3:1 (what a control's outline
   // needs to be seen), else the colour's own tone at the far end from the page (dark in
@@ -155,6 +203,12 @@ public:
   int animationMs() const { return 200; }
   QFont defaultFont() const;
   QString iconFontFamily() const;
+  FontSizes *fontSize() const { return m_fontSizes; }
+
+  // What text or an icon on any colour (a colour swatch) is drawn in to read at 4.5:1.
+  Q_INVOKABLE QColor contentOn(const QColor &background) const {
+    return ColorScheme::contentColorFor(background, true);
+  }
 
   // Applies a colour and brightness; animates unless `animate` is false (first frame).
   Q_INVOKABLE void apply(const QColor &seed, bool dark, bool animate = true);
@@ -182,6 +236,7 @@ private:
   ColorScheme m_from, m_target, m_shown;
   QVariantAnimation m_animation;
   QList<TextRole *> m_roles;
+  FontSizes *m_fontSizes = nullptr;
 };
 
 } // namespace pantrova

@@ -1,11 +1,12 @@
 import QtQuick
+import Pantrova.Core
 
 // The filled heart (favorite_rounded): the icon font holds the outlined heart only, so the
 // filled one is drawn from the same outline.
 Canvas {
     id: heart
 
-    property color color: "#E91E63"
+    property color color: Theme.favorite
     property real size: 24
 
     width: size

@@ -68,9 +68,9 @@ Rectangle {
                     LayoutMirroring.enabled: false
                     anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 10 }
                     text: "Cooking Up!"
-                    color: "white"
+                    color: Theme.onPrimary
                     font.family: "Metrophobic"
-                    font.pixelSize: 30
+                    font.pixelSize: Theme.fontSize.banner
                     horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                 }

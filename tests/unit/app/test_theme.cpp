@@ -157,6 +157,62 @@ private Q_SLOTS:
     theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
   }
 
+  // Whatever the user's colour, text on it and text in it reads at 4.5:1 in both themes,
+  // and so does every other text the theme pairs with a background. Where the colour
+  // reads as it is, it stays itself; where not, a deeper (light) or paler (dark) tone of it
+  // takes its place as text.
+  void everyTextReadsOnItsBackground_data() {
+    QTest::addColumn<QRgb>("seed");
+    QTest::addColumn<bool>("dark");
+    for (QRgb seed : {0xFF5FBE1E, 0xFF607D8B, 0xFFF44336, 0xFFE91E63, 0xFFE040FB, 0xFF3F51B5, 0xFFE0A800,
+                      0xFF2196F3, 0xFF009688, 0xFFCDDC39, 0xFFFF6E40, 0xFF795548})
+      for (bool dark : {false, true})
+        QTest::addRow("#%06x %s", seed & 0xFFFFFF, dark ? "dark" : "light") << seed << dark;
+    QTest::addRow("white, light") << QRgb(0xFFFFFFFF) << false;
+    QTest::addRow("black, dark") << QRgb(0xFF000000) << true;
+  }
+
+  void everyTextReadsOnItsBackground() {
+    QFETCH(QRgb, seed);
+    QFETCH(bool, dark);
+    const QColor accent = QColor::fromRgba(seed);
+    const ColorScheme scheme = ColorScheme::fromSeed(accent, dark);
+    const QList<ColorScheme::TextPair> pairs = scheme.textPairs();
+    QVERIFY(pairs.size() > 10);
+    for (const ColorScheme::TextPair &pair : pairs)
+      QVERIFY2(contrast(pair.text, pair.background) >= 4.5,
+               qPrintable(QStringLiteral("%1: %2 on %3, %4:1").arg(QLatin1String(pair.name), pair.text.name(),
+                                                                   pair.background.name())
+                              .arg(contrast(pair.text, pair.background), 0, 'f', 2)));
+    // The same as the theme hands them to the screens, the swatch's check mark included.
+    Theme *theme = Theme::instance();
+    theme->apply(accent, dark, false);
+    QCOMPARE(theme->onPrimary(), scheme.onPrimary);
+    QCOMPARE(theme->primaryText(), scheme.primaryText);
+    QVERIFY(contrast(theme->contentOn(accent), accent) >= 4.5);
+    theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
+
+    // The colour keeps its hue as text: only its tone moves, and only away from the page.
+    if (scheme.primaryText != accent) {
+      QVERIFY(dark ? luminance(scheme.primaryText) > luminance(accent)
+                   : luminance(scheme.primaryText) < luminance(accent));
+      const float turn = qAbs(scheme.primaryText.hsvHueF() - accent.hsvHueF());
+      if (accent.hsvSaturationF() > 0.3)
+        QVERIFY2(std::min(turn, 1 - turn) < 0.06f, qPrintable(scheme.primaryText.name()));
+    }
+  }
+
+  // The cases that were hard to read, and one that always read: white on a pale colour
+  // turns dark, a pale colour as text deepens, a deep one stays itself.
+  void accentTextWhereItWasHardToRead() {
+    const ColorScheme lime = ColorScheme::fromSeed(QColor::fromRgba(0xFFCDDC39), false);
+    QVERIFY(lime.onPrimary != QColor(Qt::white));
+    QVERIFY(lime.primaryText != lime.primary);
+    const ColorScheme indigo = ColorScheme::fromSeed(QColor::fromRgba(0xFF3F51B5), false);
+    QCOMPARE(indigo.onPrimary, QColor(Qt::white));
+    QCOMPARE(indigo.primaryText, indigo.primary);
+  }
+
   void displayLargeLetterSpacing() {
     QCOMPARE(Theme::textStyleFor("displayLarge", false, Qt::black).font.letterSpacing(), 3.0);
     QCOMPARE(Theme::textStyleFor("displayMedium", true, Qt::black).font.letterSpacing(), 1.0);

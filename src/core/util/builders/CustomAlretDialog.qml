@@ -88,7 +88,7 @@ Popup {
             objectName: "dialogIcon"
             name: "warning_rounded"
             size: 55
-            color: "#F44336"
+            color: Theme.danger
             anchors.horizontalCenter: parent.horizontalCenter
             // M3's spacing above and below a dialog's icon.
             topPadding: 24
@@ -105,7 +105,7 @@ Popup {
             topPadding: 10
             bottomPadding: 10
             text: dialog.title
-            color: "#F44336"
+            color: Theme.danger
             font: Theme.headlineSmall.font
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
@@ -159,7 +159,7 @@ Popup {
         Button {
             property var value: null
             flat: true
-            Material.foreground: Theme.primary
+            Material.foreground: Theme.primaryText
             font: Theme.labelLarge.font
             onClicked: dialog.closeWith(value)
         }

@@ -37,7 +37,7 @@ Popup {
 
     background: Rectangle {
         radius: 17
-        color: "#E6E0E0E0" // grey 300 at 90 %
+        color: Theme.snackBar
     }
 
     contentItem: Text {
@@ -45,7 +45,7 @@ Popup {
         text: bar.text
         Accessible.role: Accessible.AlertMessage
         Accessible.name: text
-        color: "black"
+        color: Theme.onSnackBar
         font: Theme.bodyMedium.font
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

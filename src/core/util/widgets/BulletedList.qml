@@ -53,7 +53,7 @@ Item {
             width: 5
             height: 5
             radius: 2.5
-            color: Theme.dark ? "#ffffffff" : "#ff000000"
+            color: Theme.rule
         },
         Loader {
             id: bulletLoader

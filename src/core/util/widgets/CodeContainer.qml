@@ -13,7 +13,7 @@ Rectangle {
     // The right-click menu of the code, once it has been asked for.
     property Menu selectionMenu: null
 
-    color: "#ff000000"
+    color: Theme.code
     radius: 7
     implicitWidth: Math.max(header.implicitWidth, codeText.implicitWidth + 30)
     implicitHeight: header.height + body.height
@@ -26,7 +26,7 @@ Rectangle {
         width: root.width
         height: Math.max(language.implicitHeight, copy.implicitHeight) + 14
         implicitWidth: language.implicitWidth + copy.implicitWidth + 40
-        color: "#ff424242"
+        color: Theme.codeHeader
         radius: root.radius
 
         // Squares the strip's lower corners; only the box's outer corners are round.
@@ -44,9 +44,9 @@ Rectangle {
             width: Math.min(implicitWidth, parent.width - copy.width - 40)
             elide: Text.ElideRight
             text: root.languageName
-            color: "#ffffffff"
+            color: Theme.onCode
             font.family: Theme.bodyMedium.font.family
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontSize.body
         }
         CopyCode {
             id: copy
@@ -54,7 +54,7 @@ Rectangle {
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
             code: root.code
-            fontSize: 14
+            fontSize: Theme.fontSize.body
         }
     }
 
@@ -81,11 +81,11 @@ Rectangle {
             readOnly: true
             selectByMouse: true
             persistentSelection: true
-            color: "#ffffffff"
+            color: Theme.onCode
             selectionColor: Theme.primary
             selectedTextColor: Theme.onPrimary
             font.family: Theme.defaultFont.family
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontSize.lead
 
             TapHandler {
                 acceptedButtons: Qt.RightButton

@@ -8,7 +8,7 @@ AbstractButton {
     objectName: "copyCode"
 
     property string code
-    property real fontSize: 14
+    property real fontSize: Theme.fontSize.body
     property bool copied: false
 
     padding: 4
@@ -32,7 +32,7 @@ AbstractButton {
             visible: !control.copied
             name: "content_paste_rounded"
             size: control.fontSize + 4
-            color: "#ffffffff"
+            color: Theme.onCode
             anchors.verticalCenter: parent.verticalCenter
         }
         MaterialIcon {
@@ -40,13 +40,13 @@ AbstractButton {
             visible: control.copied
             name: "check"
             size: control.fontSize + 4
-            color: "#ffffffff"
+            color: Theme.onCode
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
             objectName: "copyCodeLabel"
             text: control.copied ? qsTr("Copid!") : qsTr("Copy code")
-            color: "#ffffffff"
+            color: Theme.onCode
             font.family: Theme.bodyMedium.font.family
             font.pixelSize: control.fontSize
             anchors.verticalCenter: parent.verticalCenter
@@ -57,7 +57,7 @@ AbstractButton {
         implicitWidth: 24
         implicitHeight: 24
         radius: 4
-        color: "#33ffffff"
+        color: Theme.codeRipple
         opacity: control.down ? 1 : control.hovered ? 0.6 : 0
     }
 

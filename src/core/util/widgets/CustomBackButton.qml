@@ -24,7 +24,7 @@ ToolButton {
         objectName: "backIcon"
         name: "arrow_back_ios_rounded"
         size: 28
-        color: button.withBackground ? "black" : Theme.onSurface
+        color: button.withBackground ? Theme.photoButtonIcon : Theme.onSurface
     }
 
     background: Rectangle {

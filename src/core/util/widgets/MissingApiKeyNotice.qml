@@ -26,7 +26,7 @@ Column {
         wrapMode: Text.Wrap
         text: qsTranslate("ErrorTexts", "Add your Gemini API key in General Settings to use the AI.")
         font.family: Theme.defaultFont.family
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSize.lead
         color: Theme.onSurface
     }
     Button {

@@ -41,7 +41,7 @@ CustomCard {
                 text: note.title
                 color: Theme.onSurface
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontSize.heading
                 font.weight: Font.Bold
                 wrapMode: Text.Wrap
             }
@@ -54,8 +54,8 @@ CustomCard {
             objectName: "noteBlankLine"
             width: parent.width
             text: " "
-            color: "#757575"
-            font.pixelSize: 16
+            color: Theme.divider
+            font.pixelSize: Theme.fontSize.lead
             horizontalAlignment: Text.AlignJustify
         }
 

@@ -13,7 +13,7 @@ Item {
     property int textDirection: Qt.LeftToRight
 
     readonly property var grid: TextRuns.tableGrid(text)
-    readonly property color lineColor: Theme.dark ? "#ffffffff" : "#ff000000"
+    readonly property color lineColor: Theme.rule
     readonly property real columnWidth: width / grid.columns
 
     implicitHeight: rows.height + 1

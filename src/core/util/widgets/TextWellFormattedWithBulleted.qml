@@ -54,7 +54,7 @@ Column {
         visible: false
         text: "\u200e"
         font.family: Theme.bodyMedium.font.family
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSize.lead
     }
 
     // The created items find their block on the loader that holds them, and take its width
@@ -96,7 +96,7 @@ Column {
                     objectName: "bulletNumber"
                     text: numbered.block.number
                     font.family: Theme.bodyMedium.font.family
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.fontSize.lead
                     color: Theme.bodyMedium.color
                 }
             }

@@ -44,7 +44,7 @@ Item {
         wrapMode: Text.Wrap
         text: root.shown
         font.family: Theme.bodyMedium.font.family
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSize.lead
         color: Theme.bodyMedium.color
         horizontalAlignment: root.rtl ? Text.AlignRight : Text.AlignLeft
     }

@@ -54,7 +54,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 text: qsTr("Adjust your Meals Selection")
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 20
+                font.pixelSize: Theme.fontSize.headingLarge
                 font.bold: true
                 color: Theme.onSurface
             }

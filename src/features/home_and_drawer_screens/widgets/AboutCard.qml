@@ -49,7 +49,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 text: qsTr("About")
                 font.family: Theme.bodySmall.font.family
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontSize.heading
                 font.bold: true
                 color: Theme.bodySmall.color
             }
@@ -59,7 +59,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 text: qsTr("AI Pantrova, version %1").arg(AppConfig.version)
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSize.lead
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -70,7 +70,7 @@ Item {
                 wrapMode: Text.Wrap
                 text: qsTr("© 2026 The AI Pantrova developers. All rights reserved: the app may be installed and used as distributed; no other right is granted.")
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSize.body
                 color: Theme.onSurfaceVariant
             }
             Text {
@@ -79,7 +79,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 text: qsTr("It ships")
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSize.lead
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -96,7 +96,7 @@ Item {
                         wrapMode: Text.Wrap
                         text: modelData.kind + ": " + modelData.work
                         font.family: Theme.defaultFont.family
-                        font.pixelSize: 14
+                        font.pixelSize: Theme.fontSize.body
                         font.bold: true
                         color: Theme.onSurface
                     }
@@ -106,7 +106,7 @@ Item {
                         wrapMode: Text.Wrap
                         text: modelData.holder + " · " + modelData.licence
                         font.family: Theme.defaultFont.family
-                        font.pixelSize: 13
+                        font.pixelSize: Theme.fontSize.note
                         color: Theme.onSurfaceVariant
                     }
                     Button {

@@ -175,7 +175,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 text: qsTr("AI model")
                 font.family: Theme.bodySmall.font.family
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontSize.heading
                 font.bold: true
                 color: Theme.bodySmall.color
             }
@@ -186,7 +186,7 @@ Item {
                 wrapMode: Text.Wrap
                 text: qsTr("Recipes and food scans are written by Google's Gemini, with your own API key. You can get a key free of charge from Google AI Studio.")
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSize.body
                 color: Theme.onSurfaceVariant
             }
             Button {
@@ -205,7 +205,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 text: qsTr("Gemini API key")
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSize.lead
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -346,7 +346,7 @@ Item {
                 wrapMode: Text.Wrap
                 text: root.whereTheKeyIs()
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize.note
                 color: Theme.onSurfaceVariant
             }
             Text {
@@ -358,7 +358,7 @@ Item {
                 wrapMode: Text.Wrap
                 text: saveOutcome.errorText
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize.note
                 color: Theme.error
             }
 
@@ -391,7 +391,7 @@ Item {
                 wrapMode: Text.Wrap
                 text: qsTr("%1 follows Google's newest stable Flash model and reads text and pictures alike. gemini-pro and gemini-pro-vision, which the app was first made with, have been retired by Google.").arg(AiSettings.defaultModel)
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontSize.note
                 color: Theme.onSurfaceVariant
             }
 
@@ -443,7 +443,7 @@ Item {
                             wrapMode: Text.Wrap
                             text: parent.text
                             font.family: Theme.defaultFont.family
-                            font.pixelSize: 14
+                            font.pixelSize: Theme.fontSize.body
                             color: Theme.onSurface
                         }
                     }
@@ -457,7 +457,7 @@ Item {
                     wrapMode: Text.Wrap
                     text: checkOutcome.result ? qsTr("The service said: %1").arg(checkOutcome.result.serviceMessage) : ""
                     font.family: Theme.defaultFont.family
-                    font.pixelSize: 13
+                    font.pixelSize: Theme.fontSize.note
                     color: Theme.onSurfaceVariant
                 }
             }
@@ -470,7 +470,7 @@ Item {
                 wrapMode: Text.Wrap
                 text: checkOutcome.errorText
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 14
+                font.pixelSize: Theme.fontSize.body
                 color: Theme.error
             }
         }

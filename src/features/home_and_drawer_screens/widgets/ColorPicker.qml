@@ -53,7 +53,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 text: qsTr("Color")
                 font.family: Theme.bodySmall.font.family
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontSize.heading
                 font.bold: true
                 color: Theme.bodySmall.color
             }

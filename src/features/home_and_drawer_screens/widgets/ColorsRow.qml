@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
+import Pantrova.Home
 
 // One row of colour buttons: the colours at positions `from` (inclusive) to `to`
 // (exclusive), each a `size` square with `spacing` around it; the current one carries a
-// white check mark. The row is placed by `alignment` within its width.
+// check mark in what reads on it. The row is placed by `alignment` within its width. A
+// screen reader hears each colour by its name in the interface's language.
 Item {
     id: root
 
@@ -16,6 +18,17 @@ Item {
     property int alignment: Qt.AlignHCenter
     property color currentColor
     signal colorChanged(color value)
+
+    // In the order of GeneralSettings.selectableColors.
+    readonly property var colorNames: [
+        qsTr("Green"), qsTr("Blue grey"), qsTr("Red"), qsTr("Pink"), qsTr("Purple"), qsTr("Indigo"),
+        qsTr("Amber"), qsTr("Blue"), qsTr("Teal"), qsTr("Lime"), qsTr("Deep orange"), qsTr("Brown")
+    ]
+
+    function nameOf(swatch) {
+        const index = GeneralSettings.selectableColors.findIndex(c => Qt.colorEqual(c, swatch))
+        return index >= 0 ? colorNames[index] : swatch.toString()
+    }
 
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
@@ -43,7 +56,7 @@ Item {
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: swatch.toString()
+                Accessible.name: root.nameOf(swatch)
                 Accessible.checked: current
                 onClicked: root.colorChanged(swatch)
 
@@ -54,12 +67,12 @@ Item {
                         radius: width / 2
                         color: button.swatch
                     }
-                    // The state layer darkens (and in dark colours lightens) the swatch.
+                    // The state layer, in the colour of the check mark.
                     Rectangle {
                         anchors.fill: parent
                         anchors.margins: root.spacing
                         radius: width / 2
-                        color: button.swatch.hslLightness > 0.6 ? "black" : "white"
+                        color: Theme.contentOn(button.swatch)
                         opacity: button.down ? 0.2 : button.hovered ? 0.12 : 0
                     }
                     FocusFrame {
@@ -75,7 +88,7 @@ Item {
                         visible: button.current
                         name: "check"
                         size: 30
-                        color: "white"
+                        color: Theme.contentOn(button.swatch)
                     }
                 }
             }

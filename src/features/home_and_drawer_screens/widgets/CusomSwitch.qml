@@ -5,8 +5,8 @@ import Pantrova.Core
 import Pantrova.Widgets
 
 // A labelled switch on a card: the title above the subtitle, the switch at the end. Tapping
-// the row or the switch reports the negated value; the switch shows `value` and nothing
-// else, so what it shows is always what the holder has.
+// the row or the switch, or Space on the row, reports the negated value; the switch shows
+// `value` and nothing else, so what it shows is always what the holder has.
 Item {
     id: root
 
@@ -60,7 +60,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     text: root.title
                     font.family: Theme.defaultFont.family
-                    font.pixelSize: 18
+                    font.pixelSize: Theme.fontSize.heading
                     font.bold: true
                     color: Theme.onSurface
                     wrapMode: Text.Wrap
@@ -71,7 +71,7 @@ Item {
                     horizontalAlignment: Text.AlignLeft
                     text: root.subtitle
                     font.family: Theme.displaySmall.font.family
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.fontSize.body
                     color: Theme.onSurfaceVariant
                     wrapMode: Text.Wrap
                 }
@@ -84,7 +84,10 @@ Item {
                 // Not checkable by itself: a click reports the wish, the holder decides.
                 checkable: false
                 checked: root.value
-                Accessible.name: root.title
+                // The row is the one control the keyboard and a screen reader see: one Tab
+                // stop, Space toggles, the title names it. The switch is what a mouse hits.
+                focusPolicy: Qt.NoFocus
+                Accessible.ignored: true
                 onClicked: root.changed(!root.value)
 
                 // Material 3's switch, drawn without shader effects so that it shows in the

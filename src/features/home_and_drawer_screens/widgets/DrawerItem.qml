@@ -46,7 +46,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 text: item.text
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 24
+                font.pixelSize: Theme.fontSize.overlay
                 color: Theme.onSurface
                 elide: Text.ElideRight
             }

@@ -35,7 +35,7 @@ Column {
         horizontalAlignment: Text.AlignLeft
         text: root.label
         font.family: Theme.defaultFont.family
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSize.lead
         font.bold: true
         color: Theme.onSurface
     }
@@ -66,7 +66,7 @@ Column {
         text: root.fromEnvironment ? qsTr("Set by %1.").arg(root.variable)
                                    : qsTr("“%1” is not a model name.").arg(root.text)
         font.family: Theme.defaultFont.family
-        font.pixelSize: 13
+        font.pixelSize: Theme.fontSize.note
         color: root.fromEnvironment ? Theme.onSurfaceVariant : Theme.error
     }
 }

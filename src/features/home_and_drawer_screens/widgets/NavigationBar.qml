@@ -55,7 +55,7 @@ Rectangle {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: button.modelData.label
                             font.family: Theme.labelMedium.font.family
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.fontSize.caption
                             font.weight: button.selected ? Font.Bold : Font.Medium
                             color: button.selected ? Theme.onSurface : Theme.onSurfaceVariant
                         }

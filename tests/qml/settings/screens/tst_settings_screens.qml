@@ -715,6 +715,89 @@ TestCase {
         compare(MealsSettings.isLactoseFree, false)
     }
 
+    // Each switch is one Tab stop, the row, named by its title; Space on it toggles. The
+    // switch inside is for the mouse only, so Tab goes from row to row.
+    function test_switchIsOneTabStop_data() {
+        return [
+            { tag: "meals settings", screen: "meals",
+              stops: ["isGlutenFreeSwitch_row", "isLactoseFreeSwitch_row", "isVegetarianSwitch_row", "isVeganSwitch_row"],
+              names: ["Gluten-Free", "Lactose-Free", "Vegetarian", "Vegan"] },
+            { tag: "general settings", screen: "general",
+              stops: ["languageSwitch_row", "themeSwitch_row", "colorButton_0"],
+              names: [null, null, "Green"] }
+        ]
+    }
+
+    function test_switchIsOneTabStop(data) {
+        english()
+        const app = openApp()
+        const screen = data.screen === "meals" ? openMealsSettings(app) : openGeneralSettings(app)
+        find(screen, data.stops[0]).forceActiveFocus(Qt.TabFocusReason)
+        for (let i = 0; i < data.stops.length; ++i) {
+            if (i > 0)
+                keyClick(Qt.Key_Tab)
+            const stop = find(screen, data.stops[i])
+            verify(stop.activeFocus, "Tab " + i + " reaches " + data.stops[i]
+                   + ", not " + (app.activeFocusItem ? app.activeFocusItem.objectName : "nothing"))
+            if (typeof data.names[i] === "string")
+                compare(stop.Accessible.name, data.names[i])
+        }
+        // And back, row by row.
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        verify(find(screen, data.stops[data.stops.length - 2]).activeFocus)
+
+        const row = find(screen, data.stops[0])
+        const holder = find(screen, data.stops[0].replace(/_row$/, ""))
+        compare(row.Accessible.name, find(screen, holder.objectName + "_title").text)
+        compare(row.Accessible.role, Accessible.CheckBox)
+        verify(find(screen, holder.objectName + "_switch").Accessible.ignored)
+        row.forceActiveFocus(Qt.TabFocusReason)
+        const before = holder.value
+        keyClick(Qt.Key_Space)
+        tryCompare(holder, "value", !before)
+        compare(row.Accessible.checked, !before)
+        keyClick(Qt.Key_Space)
+        tryCompare(holder, "value", before)
+    }
+
+    // The colour buttons tell a screen reader the colour's name in the interface's
+    // language, and follow a change of language at once.
+    function test_colourButtonsAreNamed_data() {
+        return [
+            { tag: "green", position: 0, en: "Green", ar: "أخضر" },
+            { tag: "red", position: 2, en: "Red", ar: "أحمر" },
+            { tag: "lime", position: 9, en: "Lime", ar: "ليموني" },
+            { tag: "brown", position: 11, en: "Brown", ar: "بني" }
+        ]
+    }
+
+    function test_colourButtonsAreNamed(data) {
+        english()
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const button = find(screen, "colorButton_" + data.position)
+        compare(button.Accessible.name, data.en)
+        compare(button.Accessible.role, Accessible.RadioButton)
+        const names = []
+        for (let i = 0; i < 12; ++i)
+            names.push(find(screen, "colorButton_" + i).Accessible.name)
+        compare(names.filter((n, i) => names.indexOf(n) === i && !n.startsWith("#")).length, 12, names.join(", "))
+
+        // In Arabic, switched on the screen itself with the keyboard.
+        find(screen, "languageSwitch_row").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(L10n.language, "ar")
+        compare(button.Accessible.name, data.ar)
+        // Space on the named button chooses its colour.
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Tab)
+        for (let i = 0; i < data.position; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(button.activeFocus, "Tab reaches " + data.en)
+        keyClick(Qt.Key_Space)
+        verify(Qt.colorEqual(GeneralSettings.currentColor, GeneralSettings.selectableColors[data.position]))
+    }
+
     function test_arabicMealsTitles() {
         GeneralSettings.setLanguage(true)
         const app = openApp()

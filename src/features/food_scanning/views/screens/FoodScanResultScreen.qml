@@ -75,7 +75,7 @@ Rectangle {
                 text: foodScan.overview.errorText
                 color: Theme.onSurface
                 font.family: Theme.defaultFont.family
-                font.pixelSize: 16
+                font.pixelSize: Theme.fontSize.lead
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }

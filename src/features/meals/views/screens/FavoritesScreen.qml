@@ -25,7 +25,7 @@ Item {
         width: Math.min(parent.width - 40, implicitWidth)
         text: qsTr("You Have no Favorites yet - Start Adding Some!")
         font.family: Theme.defaultFont.family
-        font.pixelSize: 14
+        font.pixelSize: Theme.fontSize.body
         font.weight: Font.Bold
         color: Theme.onSurface
         horizontalAlignment: Text.AlignHCenter

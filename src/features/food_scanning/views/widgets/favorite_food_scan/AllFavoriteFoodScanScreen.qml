@@ -66,7 +66,7 @@ Rectangle {
             visible: outcome.done && FavoritesFoodScan.count === 0
             text: qsTr("You Have no Favorites yet - Start Adding Some!")
             font.family: Theme.defaultFont.family
-            font.pixelSize: 14
+            font.pixelSize: Theme.fontSize.body
             font.weight: Font.Bold
             color: Theme.onSurface
             horizontalAlignment: Text.AlignHCenter

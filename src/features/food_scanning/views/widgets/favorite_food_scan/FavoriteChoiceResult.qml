@@ -42,7 +42,7 @@ Item {
         text: answer.errorText
         color: Theme.onSurface
         font.family: Theme.defaultFont.family
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSize.lead
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
     }

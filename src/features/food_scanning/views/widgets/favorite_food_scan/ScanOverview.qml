@@ -25,7 +25,7 @@ Item {
         width: parent.width + radius
         height: parent.height + radius
         radius: 40
-        color: "#8A000000"
+        color: Theme.photoScrim
     }
 
     Text {
@@ -38,9 +38,9 @@ Item {
         width: parent.width - 60
         // A glimpse of the answer: its Markdown marks would only get in the way here.
         text: overview.resultOverview.replace(/^#+\s*/gm, "").replace(/[*`]+/g, "")
-        color: "white"
+        color: Theme.onPhoto
         font.family: Theme.defaultFont.family
-        font.pixelSize: 24
+        font.pixelSize: Theme.fontSize.overlay
         wrapMode: Text.Wrap
         maximumLineCount: 3
         elide: overview.textIsRtl ? Text.ElideLeft : Text.ElideRight

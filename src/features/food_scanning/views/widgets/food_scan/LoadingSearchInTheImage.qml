@@ -22,7 +22,7 @@ Rectangle {
     readonly property alias bandA: bandA
     readonly property alias bandB: bandB
 
-    color: "black"
+    color: Theme.photoBackdrop
     clip: true
     Accessible.role: Accessible.Animation
     Accessible.name: qsTr("Scanning the picture")

@@ -44,7 +44,7 @@ Item {
         text: page.question ? page.question.errorText : ""
         color: Theme.onSurface
         font.family: Theme.defaultFont.family
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSize.lead
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
     }

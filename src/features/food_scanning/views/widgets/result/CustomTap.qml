@@ -38,10 +38,10 @@ Item {
             anchors { fill: parent; leftMargin: 15; rightMargin: 15 }
             text: tap.label
             font.family: "Metrophobic"
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontSize.heading
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
-            color: tap.selected ? Theme.primary : Theme.onSurface
+            color: tap.selected ? Theme.primaryText : Theme.onSurface
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }

@@ -19,7 +19,7 @@ ScanFloatingButton {
 
     Component {
         id: filledHeart
-        FilledHeart { objectName: "favoriteFilledIcon"; color: "#E91E63"; size: button.iconSize }
+        FilledHeart { objectName: "favoriteFilledIcon"; color: Theme.favorite; size: button.iconSize }
     }
 
     onClicked: if (scan) scan.startToggleFavorite()

@@ -33,7 +33,7 @@ Column {
         objectName: "shareStateIcon"
         name: work.icon
         size: 48
-        color: work.error ? "#F44336" : Theme.onSurfaceVariant
+        color: work.error ? Theme.danger : Theme.onSurfaceVariant
         anchors.horizontalCenter: parent.horizontalCenter
     }
     Item { width: 1; height: 20 }
@@ -60,7 +60,7 @@ Column {
             width: parent.width * parent.value
             height: parent.height
             radius: 5
-            color: work.error ? "#F44336" : Theme.primary
+            color: work.error ? Theme.danger : Theme.primary
             Behavior on width { NumberAnimation { duration: Theme.animationMs } }
         }
     }
@@ -79,7 +79,7 @@ Column {
             contentItem: Text {
                 text: okButton.text
                 font: Theme.labelLarge.font
-                color: Theme.primary
+                color: Theme.primaryText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }

@@ -82,7 +82,7 @@ CustomCard {
                 anchors { left: parent.left; leftMargin: 8; top: parent.top }
                 text: "\ue801"
                 font.family: measuringFont.name
-                font.pixelSize: 24
+                font.pixelSize: Theme.fontSize.overlay
                 color: Theme.onSurface
                 transform: Scale {
                     origin.x: cup.width / 2

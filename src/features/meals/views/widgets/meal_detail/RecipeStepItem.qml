@@ -23,9 +23,9 @@ Item {
             objectName: "recipeStepNumber"
             anchors.centerIn: parent
             text: "# " + row.number
-            color: "white"
+            color: Theme.onSecondary
             font.family: Theme.defaultFont.family
-            font.pixelSize: row.number < 10 ? 14 : 12
+            font.pixelSize: row.number < 10 ? Theme.fontSize.body : Theme.fontSize.caption
         }
     }
     Text {

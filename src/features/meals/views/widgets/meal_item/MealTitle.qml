@@ -1,4 +1,5 @@
 import QtQuick
+import Pantrova.Core
 import Pantrova.MealScreens
 
 // The meal's name over the bottom of its picture, white on translucent black, in a box 300
@@ -21,7 +22,7 @@ Item {
         width: parent.width + 40
         height: parent.height + 40
         radius: 40
-        color: "#8A000000"
+        color: Theme.photoScrim
     }
 
     Text {
@@ -33,8 +34,8 @@ Item {
         topPadding: 5
         bottomPadding: 5
         text: mealTitle.title
-        color: "white"
-        font.pixelSize: 24
+        color: Theme.onPhoto
+        font.pixelSize: Theme.fontSize.overlay
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignLeft
     }
@@ -45,8 +46,8 @@ Item {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 24
         gradient: Gradient {
-            GradientStop { position: 0; color: "#00000000" }
-            GradientStop { position: 1; color: "#8A000000" }
+            GradientStop { position: 0; color: Theme.photoScrimClear }
+            GradientStop { position: 1; color: Theme.photoScrim }
         }
     }
 }

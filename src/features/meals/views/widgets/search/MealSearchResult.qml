@@ -68,7 +68,7 @@ Item {
         width: Math.min(parent.width - 40, implicitWidth)
         text: outcome.errorText
         font.family: Theme.defaultFont.family
-        font.pixelSize: 16
+        font.pixelSize: Theme.fontSize.lead
         color: Theme.onSurface
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

@@ -26,7 +26,7 @@ TextField {
     inputMethodHints: Qt.ImhNoPredictiveText
     selectByMouse: true
     font.family: Theme.defaultFont.family
-    font.pixelSize: 16
+    font.pixelSize: Theme.fontSize.lead
     color: Theme.onSurface
     placeholderTextColor: Theme.onSurfaceVariant
     LayoutMirroring.enabled: rtl

@@ -11,7 +11,7 @@ Item {
 
     property string categoryId
     property string title
-    property color color: "grey"
+    property color color: Theme.categoryFallback
     property string imageUrl
     // False until the page has been drawn: the pictures are decoded after the first frame.
     property bool showPicture: true
@@ -90,7 +90,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 20
-        color: "white"
+        color: Theme.onPhoto
         opacity: area.pressed ? 0.24 : area.containsMouse || tile.activeFocus ? 0.12 : 0
         Behavior on opacity { NumberAnimation { duration: 120 } }
     }

@@ -25,15 +25,15 @@ Item {
         width: 140
         height: 40
         radius: 20
-        color: "#E0E0E0"
+        color: Theme.pillTrack
         Text {
             objectName: "pillText"
             anchors.centerIn: parent
             width: parent.width - 8
             text: tab.text.toUpperCase()
             font.family: "Metrophobic"
-            font.pixelSize: 18
-            color: tab.selected ? Theme.primary : "#2C363F"
+            font.pixelSize: Theme.fontSize.heading
+            color: tab.selected ? Theme.primaryText : Theme.pillLabel
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
         }
@@ -41,7 +41,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: "#2C363F"
+            color: Theme.pillLabel
             opacity: area.pressed ? 0.12 : area.containsMouse || tab.activeFocus ? 0.08 : 0
         }
         FocusFrame { control: tab; targetRadius: parent.radius }
