@@ -28,6 +28,8 @@
 #include <QTextFragment>
 #include <QTextLayout>
 #include <QTextObjectInterface>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -471,11 +473,84 @@ QImage loadFoodScanReportPhoto(const QString &imagePath) {
 
 namespace {
 
+// A boxed frame (code) whose outline the report draws itself, page by page.
+struct Box {
+  QTextFrame *frame;
+  qreal border;
+  QBrush brush;
+};
+
 // The sections laid out and cut into pages, ready to be drawn.
 struct LaidOutSections {
   std::unique_ptr<SectionIcon> icons = std::make_unique<SectionIcon>();
   std::vector<std::unique_ptr<QTextDocument>> documents;
+  std::vector<std::vector<Box>> boxes; // per document, top to bottom
 };
+
+// Qt outlines a frame that runs over several pages once for every page it covers, and it
+// does so each time any one of those pages is drawn: a code box of a thousand pages drew a
+// million outlines and made the file grow with the square of its length. The frames lose
+// their outline's drawing (its width keeps its room, so nothing moves) and the report draws each
+// page's part alone, as Qt would have.
+std::vector<Box> takeOutlines(QTextDocument &document) {
+  std::vector<Box> boxes;
+  for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+    if (qobject_cast<QTextTable *>(frame))
+      continue;
+    QTextFrameFormat format = frame->frameFormat();
+    if (format.border() <= 0 || format.borderStyle() != QTextFrameFormat::BorderStyle_Solid)
+      continue;
+    boxes.push_back({frame, format.border(), format.borderBrush()});
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    frame->setFrameFormat(format);
+  }
+  return boxes;
+}
+
+// The outlines of `boxes` on `page`: each clipped to the page the way Qt cuts a frame's
+// outline at a page break (a closed box on every page, inside the frame's own margins).
+void drawOutlines(QPainter &painter, QTextDocument &document, const std::vector<Box> &boxes, int page) {
+  const qreal pageHeight = document.pageSize().height();
+  const qreal pageTop = page * pageHeight;
+  const qreal pageBottom = pageTop + pageHeight;
+  // Boxes lie top to bottom: start at the first that reaches this page.
+  const auto reaches = [&](const Box &box, qreal y) { return document.documentLayout()->frameBoundingRect(box.frame).bottom() < y; };
+  auto it = std::lower_bound(boxes.cbegin(), boxes.cend(), pageTop, reaches);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  for (; it != boxes.cend(); ++it) {
+    const QTextFrameFormat format = it->frame->frameFormat();
+    const QRectF bounds = document.documentLayout()->frameBoundingRect(it->frame);
+    if (bounds.top() >= pageBottom)
+      break;
+    const QRectF rect(QPointF(QPointF(bounds.topLeft()).toPoint()), bounds.size());
+    const qreal border = it->border;
+    const qreal w = rect.width() - 2 * border - format.leftMargin() - format.rightMargin();
+    const qreal h = rect.height() - 2 * border - format.topMargin() - format.bottomMargin();
+    const QRectF outline(rect.left() + format.leftMargin(), rect.top() + format.topMargin(), w + border, h + border);
+    // The room kept at a page break: margin, outline and padding, as Qt lays it out.
+    const qreal topAfterBreak = format.topMargin() + border + format.padding();
+    const qreal bottomBeforeBreak = format.bottomMargin() + border + format.padding();
+    QRectF clipped = outline.toRect();
+    const int topPage = int(outline.top() / pageHeight);
+    const int bottomPage = int((outline.bottom() + border) / pageHeight);
+    if (page < topPage || page > bottomPage)
+      continue;
+    if (topPage != bottomPage) {
+      clipped.setTop(std::max(clipped.top(), pageTop + topAfterBreak - border));
+      clipped.setBottom(std::min(clipped.bottom(), pageBottom - bottomBeforeBreak));
+      if (clipped.bottom() <= clipped.top())
+        continue;
+    }
+    painter.setBrush(it->brush);
+    painter.drawRect(QRectF(clipped.left(), clipped.top(), border, clipped.height() + border));
+    painter.drawRect(QRectF(clipped.left() + border, clipped.top(), clipped.width(), border));
+    painter.drawRect(QRectF(clipped.right(), clipped.top() + border, border, clipped.height() - border));
+    painter.drawRect(QRectF(clipped.left() + border, clipped.bottom(), clipped.width(), border));
+  }
+  painter.restore();
+}
 
 LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
   Fonts::loadLatin();
@@ -485,6 +560,9 @@ LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
   for (const FoodScanReportSection &section : sections) {
     auto document = std::make_unique<QTextDocument>();
     buildSectionDocument(*document, section);
+    // Before the layout exists: a frame restyled under a finished layout loses what
+    // follows it from the drawing.
+    laidOut.boxes.push_back(takeOutlines(*document));
     // The layout is made only now: one made earlier would lay the text out again after
     // every step of building it.
     document->documentLayout()->registerHandler(iconObjectType, laidOut.icons.get());
@@ -537,11 +615,16 @@ QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, cons
   }
 
   // Each section from a new page, over as many pages as it takes.
-  for (const auto &document : sections.documents) {
-    const int pages = std::max(1, document->pageCount());
+  for (std::size_t section = 0; section < sections.documents.size(); ++section) {
+    QTextDocument &document = *sections.documents[section];
+    const int pages = std::max(1, document.pageCount());
     for (int index = 0; index < pages; ++index) {
       writer.newPage();
-      drawDocumentPage(painter, *document, index, page);
+      drawDocumentPage(painter, document, index, page);
+      painter.save();
+      painter.translate(0, -index * page.height());
+      drawOutlines(painter, document, sections.boxes[section], index);
+      painter.restore();
     }
   }
   painter.end();
