@@ -22,6 +22,8 @@
 #include <QPdfWriter>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextList>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QRegularExpression>
@@ -473,6 +475,79 @@ QImage loadFoodScanReportPhoto(const QString &imagePath) {
 
 namespace {
 
+// Qt looks for the end of a word before it breaks a word wider than the line, and it looks
+// again for every line of that word: a word of 100 KB took half a second, one of 5 MB
+// minutes. A run with no break opportunity longer than any line can hold is therefore cut
+// beforehand where Qt would cut it (as many characters as fit the line, measured as the
+// document measures them) by line separators, which draw nothing: the page looks the same
+// and the text reads back with the line breaks it had anyway.
+constexpr qsizetype longestUncutRun = 512;
+
+// The width the lines of `block` get: the page less the frames' and the block's margins.
+// None (0) inside a table, whose columns are sized from their content.
+qreal lineWidth(const QTextBlock &block, qreal pageWidth) {
+  qreal width = pageWidth;
+  for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame && frame->parentFrame();
+       frame = frame->parentFrame()) {
+    if (qobject_cast<QTextTable *>(frame))
+      return 0;
+    const QTextFrameFormat format = frame->frameFormat();
+    width -= format.leftMargin() + format.rightMargin() + 2 * (format.border() + format.padding());
+  }
+  const QTextBlockFormat format = block.blockFormat();
+  qreal indent = format.indent();
+  if (const QTextList *list = block.textList())
+    indent += list->format().indent();
+  return width - format.leftMargin() - format.rightMargin() - format.textIndent() -
+         indent * block.document()->indentWidth();
+}
+
+void cutLongRuns(QTextDocument &document, qreal pageWidth) {
+  QTextOption anywhere = document.defaultTextOption();
+  anywhere.setWrapMode(QTextOption::WrapAnywhere);
+  std::vector<int> cuts; // document positions, ascending
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.length() <= longestUncutRun)
+      continue;
+    const QString text = block.text();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; start = end, end = finder.toNextBoundary()) {
+      if (end - start <= longestUncutRun)
+        continue;
+      const qreal width = lineWidth(block, pageWidth);
+      if (width <= 0)
+        break;
+      QList<QTextLayout::FormatRange> formats;
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const qsizetype from = std::max<qsizetype>(fragment.position() - block.position(), start);
+        const qsizetype to = std::min<qsizetype>(fragment.position() - block.position() + fragment.length(), end);
+        if (fragment.isValid() && from < to)
+          formats.append({int(from - start), int(to - from), fragment.charFormat()});
+      }
+      QTextLayout layout(text.mid(start, end - start), document.defaultFont());
+      layout.setTextOption(anywhere);
+      layout.setFormats(formats);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (line.textStart() > 0)
+          cuts.push_back(block.position() + int(start) + line.textStart());
+      }
+      layout.endLayout();
+    }
+  }
+  // In one edit: outside one, each move of the cursor would lay out the long block.
+  QTextCursor cursor(&document);
+  cursor.beginEditBlock();
+  for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
+    cursor.setPosition(*cut);
+    cursor.insertText(QString(QChar::LineSeparator));
+  }
+  cursor.endEditBlock();
+}
+
 // A boxed frame (code) whose outline the report draws itself, page by page.
 struct Box {
   QTextFrame *frame;
@@ -560,6 +635,7 @@ LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
   for (const FoodScanReportSection &section : sections) {
     auto document = std::make_unique<QTextDocument>();
     buildSectionDocument(*document, section);
+    cutLongRuns(*document, page.width());
     // Before the layout exists: a frame restyled under a finished layout loses what
     // follows it from the drawing.
     laidOut.boxes.push_back(takeOutlines(*document));
