@@ -6,6 +6,11 @@
 //    answers into one QTextDocument and printing it to a PDF alone. Goal: at most 1.5.
 // 2. The report's size against the photograph's file. Goal: at most the photograph plus
 //    500 KB.
+// 3. Growth: the report of one answer (with the same photograph) at 1× and 8× its length
+//    (table rows, code lines, one long word; report_inputs.h), each as a ratio to printing
+//    the same answer from one QTextDocument in the same run. Goals: each ratio at most 1.5,
+//    and the 8× ratio at most 1.2 times the 1× ratio (the report grows no faster than the
+//    plain print does).
 //
 //   bench_food_scan_report [rounds]        exit status 1 when a goal is missed
 
@@ -33,11 +38,13 @@
 
 using namespace pantrova;
 using pantrova::bench::answer;
+using pantrova::bench::grownAnswer;
 using pantrova::bench::writePhotograph;
 
 namespace {
 
 constexpr double ratioGoal = 1.5;
+constexpr double growthGoal = 1.2;
 constexpr qint64 sizeAllowance = 500 * 1024;
 
 double median(std::vector<double> values) {
@@ -45,11 +52,51 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Printing `markdown` from one QTextDocument to A4 with the report's margins.
+QByteArray plainPrint(const QString &markdown) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                                   QPageLayout::Millimeter));
+  QTextDocument document;
+  document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+  document.print(&writer);
+  return bytes;
+}
+
+struct Timing {
+  double reportMs;
+  double baselineMs;
+  double ratio() const { return reportMs / baselineMs; }
+};
+
+// The report of `overview` alone and its plain print, alternating, median of `rounds`.
+Timing timeGrowth(const QString &photo, const QString &overview, int rounds) {
+  const auto report = [&] {
+    return storage::blockingWait(generateFoodScanReportPdfAfterConvertingResultsToImages(photo, QuestionsResults(4), overview));
+  };
+  report();
+  plainPrint(overview);
+  std::vector<double> reportMs, baselineMs;
+  for (int round = 0; round < rounds; ++round) {
+    QElapsedTimer timer;
+    timer.start();
+    report();
+    reportMs.push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    plainPrint(overview);
+    baselineMs.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  return {median(reportMs), median(baselineMs)};
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
   QGuiApplication app(argc, argv);
-  const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+  const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
   Localization::instance().setLanguage(QStringLiteral("en"));
   QTemporaryDir dir;
   const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
@@ -66,18 +113,7 @@ int main(int argc, char *argv[]) {
   const auto report = [&] {
     return storage::blockingWait(generateFoodScanReportPdfAfterConvertingResultsToImages(photo, results, overview));
   };
-  const auto baseline = [&] {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
-                                     QPageLayout::Millimeter));
-    QTextDocument document;
-    document.setMarkdown(all, QTextDocument::MarkdownDialectGitHub);
-    document.print(&writer);
-    return bytes;
-  };
+  const auto baseline = [&] { return plainPrint(all); };
 
   report(); // fonts registered, caches warm
   baseline();
@@ -120,5 +156,21 @@ int main(int argc, char *argv[]) {
   out << "  ratio:    " << QString::number(ratio, 'f', 2) << " (goal <= " << ratioGoal << ")\n";
   out << "  photograph " << photoSize / 1024 << " KiB, report " << pdf.size() / 1024 << " KiB (goal <= photograph + "
       << sizeAllowance / 1024 << " KiB)\n";
-  return ratio <= ratioGoal && sizeMet ? 0 : 1;
+
+  const Timing once = timeGrowth(photo, grownAnswer(1), rounds);
+  const Timing eight = timeGrowth(photo, grownAnswer(8), rounds);
+  const double growth = eight.ratio() / once.ratio();
+  const auto line = [&](const char *name, const Timing &timing) {
+    out << "  " << name << ": report " << QString::number(timing.reportMs, 'f', 1) << " ms, baseline "
+        << QString::number(timing.baselineMs, 'f', 1) << " ms, ratio " << QString::number(timing.ratio(), 'f', 2)
+        << " (goal <= " << ratioGoal << ")\n";
+  };
+  out << "growth: one answer at 1x and 8x (40/320 table rows, 60/480 code lines, a word of 2,000/16,000 letters), "
+         "median of "
+      << rounds << " rounds\n";
+  line("1x", once);
+  line("8x", eight);
+  out << "  8x ratio / 1x ratio: " << QString::number(growth, 'f', 2) << " (goal <= " << growthGoal << ")\n";
+  const bool growthMet = once.ratio() <= ratioGoal && eight.ratio() <= ratioGoal && growth <= growthGoal;
+  return ratio <= ratioGoal && sizeMet && growthMet ? 0 : 1;
 }

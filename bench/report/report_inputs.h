@@ -44,4 +44,22 @@ inline QString answer(int n) {
   return text.left(3072);
 }
 
+// An answer that grows in the three ways a model's answer can run long: `times` × 40
+// table rows, `times` × 60 lines of code and one word of `times` × 2,000 letters, around
+// a little prose. The 8× answer is the 1× answer's parts made eight times as long.
+inline QString grownAnswer(int times) {
+  QString text = QStringLiteral("## Nutrients\n\nEstimates per serving; they vary with portion size and oil.\n\n"
+                                "| Item | Calories | Protein (g) | Fat (g) |\n|---|---|---|---|\n");
+  for (int row = 0; row < 40 * times; ++row)
+    text += QStringLiteral("| Item %1 | %2 | %3 | %4 |\n").arg(row).arg(100 + row % 400).arg(3 + row % 30).arg(1 + row % 4);
+  text += QStringLiteral("\nThe recipe as a program:\n\n```python\n");
+  for (int line = 0; line < 60 * times; ++line)
+    text += QStringLiteral("grams_%1 = weigh(ingredient_%1) * portion  # step %1\n").arg(line);
+  text += QStringLiteral("```\n\nA reference code the model copied whole: ");
+  for (int letter = 0; letter < 2000 * times; ++letter)
+    text += QChar(u'a' + letter % 26);
+  text += QStringLiteral(" and a closing sentence.\n");
+  return text;
+}
+
 } // namespace pantrova::bench

@@ -8,6 +8,7 @@
 #include "storage/blocking_wait.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +190,78 @@ private Q_SLOTS:
     }();
     for (const QString &word : std::as_const(words))
       QVERIFY2(found.contains(word), qPrintable(word));
+  }
+
+  // Answers far longer than usual come back whole and in order: a word with no place to
+  // break it, a code fence left open, a long table.
+  void bigAnswersComeBackWhole_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QStringList>("expected"); // in this order, blanks squeezed out
+    // Qt draws the line above a page as well (clipped away, yet in the file), so a piece
+    // may come twice; each piece must come after the one before.
+    QString word;
+    QStringList pieces{QStringLiteral("Start")};
+    for (int k = 0; word.size() < 200'000; ++k) {
+      pieces << QStringLiteral("a%1z").arg(k);
+      word += pieces.last();
+    }
+    pieces << QStringLiteral("end.");
+    QTest::newRow("a word of 200 KB") << QStringLiteral("Start ") + word + QStringLiteral(" end.") << pieces;
+    QString code = QStringLiteral("```\n");
+    QStringList lines;
+    for (int line = 0; line < 4000; ++line) {
+      lines << QStringLiteral("code_line_%1();").arg(line);
+      code += lines.last() + QLatin1Char('\n');
+    }
+    QTest::newRow("a code fence of 4,000 lines left open") << code << lines;
+    QString table = QStringLiteral("| item | grams |\n|---|---|\n");
+    QStringList rows;
+    for (int row = 0; row < 1500; ++row) {
+      rows << QStringLiteral("row%1item%2").arg(row).arg(row * 3);
+      table += QStringLiteral("| row%1item | %2 |\n").arg(row).arg(row * 3);
+    }
+    QTest::newRow("a table of 1,500 rows") << table << rows;
+  }
+
+  void bigAnswersComeBackWhole() {
+    QFETCH(QString, markdown);
+    QFETCH(QStringList, expected);
+    const QString path = generate(QStringLiteral("big.pdf"), markdown, QuestionsResults(4));
+    const QString text = pdfText(path).remove(QRegularExpression(QStringLiteral("\\s+")));
+    qsizetype at = 0;
+    for (const QString &piece : std::as_const(expected)) {
+      const qsizetype found = text.indexOf(piece, at);
+      QVERIFY2(found >= 0, qPrintable(piece.left(80)));
+      at = found + piece.size();
+    }
+  }
+
+  // A word wider than the page is broken where it reaches the margin, on lines of its own
+  // after the text before it. A very long word is cut before Qt lays it out; its lines must
+  // hold as many letters as those of a shorter one that Qt breaks itself.
+  void longWordFillsItsLines() {
+    // One letter over and over, so that every full line holds the same number of them.
+    const auto word = [](int size) { return QString(size, QLatin1Char('x')); };
+    const QString path = generate(QStringLiteral("word.pdf"),
+                                  QStringLiteral("Before ") + word(1500) + QStringLiteral(" after\n\nShort ") + word(480) +
+                                      QStringLiteral(" tail"),
+                                  QuestionsResults(4));
+    QStringList lines = pdfText(path, 2).split(QLatin1Char('\n'));
+    for (QString &line : lines)
+      line = line.trimmed();
+    // The full lines of the word that follows the line `opening`, up to the one with `closing`.
+    const auto fullLines = [&](const QString &opening, const QString &closing) {
+      QList<qsizetype> sizes;
+      for (qsizetype i = lines.indexOf(opening) + 1; i > 0 && i < lines.size() && !lines.at(i).endsWith(closing); ++i)
+        if (!lines.at(i).isEmpty())
+          sizes << lines.at(i).size();
+      return sizes;
+    };
+    const QList<qsizetype> cut = fullLines(QStringLiteral("Before"), QStringLiteral(" after"));
+    const QList<qsizetype> byQt = fullLines(QStringLiteral("Short"), QStringLiteral(" tail"));
+    QVERIFY2(cut.size() > 12 && byQt.size() > 3, qPrintable(QStringLiteral("%1 %2").arg(cut.size()).arg(byQt.size())));
+    for (const qsizetype size : cut)
+      QVERIFY2(size == byQt.first(), qPrintable(QStringLiteral("%1 letters, Qt's own lines %2").arg(size).arg(byQt.first())));
   }
 
   // The report is laid out and drawn on a worker, and looks there exactly as when it is

@@ -22,12 +22,16 @@
 #include <QPdfWriter>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextList>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QTextFragment>
 #include <QTextLayout>
 #include <QTextObjectInterface>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -471,11 +475,157 @@ QImage loadFoodScanReportPhoto(const QString &imagePath) {
 
 namespace {
 
+// Qt looks for the end of a word before it breaks a word wider than the line, and it looks
+// again for every line of that word: a word of 100 KB took half a second, one of 5 MB
+// minutes. A run with no break opportunity longer than any line can hold is therefore cut
+// beforehand where Qt would cut it (as many characters as fit the line, measured as the
+// document measures them) by line separators, which draw nothing: the page looks the same
+// and the text reads back with the line breaks it had anyway.
+constexpr qsizetype longestUncutRun = 512;
+
+// The width the lines of `block` get: the page less the frames' and the block's margins.
+// None (0) inside a table, whose columns are sized from their content.
+qreal lineWidth(const QTextBlock &block, qreal pageWidth) {
+  qreal width = pageWidth;
+  for (QTextFrame *frame = QTextCursor(block).currentFrame(); frame && frame->parentFrame();
+       frame = frame->parentFrame()) {
+    if (qobject_cast<QTextTable *>(frame))
+      return 0;
+    const QTextFrameFormat format = frame->frameFormat();
+    width -= format.leftMargin() + format.rightMargin() + 2 * (format.border() + format.padding());
+  }
+  const QTextBlockFormat format = block.blockFormat();
+  qreal indent = format.indent();
+  if (const QTextList *list = block.textList())
+    indent += list->format().indent();
+  return width - format.leftMargin() - format.rightMargin() - format.textIndent() -
+         indent * block.document()->indentWidth();
+}
+
+void cutLongRuns(QTextDocument &document, qreal pageWidth) {
+  QTextOption anywhere = document.defaultTextOption();
+  anywhere.setWrapMode(QTextOption::WrapAnywhere);
+  std::vector<int> cuts; // document positions, ascending
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.length() <= longestUncutRun)
+      continue;
+    const QString text = block.text();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; start = end, end = finder.toNextBoundary()) {
+      if (end - start <= longestUncutRun)
+        continue;
+      const qreal width = lineWidth(block, pageWidth);
+      if (width <= 0)
+        break;
+      QList<QTextLayout::FormatRange> formats;
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const qsizetype from = std::max<qsizetype>(fragment.position() - block.position(), start);
+        const qsizetype to = std::min<qsizetype>(fragment.position() - block.position() + fragment.length(), end);
+        if (fragment.isValid() && from < to)
+          formats.append({int(from - start), int(to - from), fragment.charFormat()});
+      }
+      QTextLayout layout(text.mid(start, end - start), document.defaultFont());
+      layout.setTextOption(anywhere);
+      layout.setFormats(formats);
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (line.textStart() > 0)
+          cuts.push_back(block.position() + int(start) + line.textStart());
+      }
+      layout.endLayout();
+    }
+  }
+  // In one edit: outside one, each move of the cursor would lay out the long block.
+  QTextCursor cursor(&document);
+  cursor.beginEditBlock();
+  for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
+    cursor.setPosition(*cut);
+    cursor.insertText(QString(QChar::LineSeparator));
+  }
+  cursor.endEditBlock();
+}
+
+// A boxed frame (code) whose outline the report draws itself, page by page.
+struct Box {
+  QTextFrame *frame;
+  qreal border;
+  QBrush brush;
+};
+
 // The sections laid out and cut into pages, ready to be drawn.
 struct LaidOutSections {
   std::unique_ptr<SectionIcon> icons = std::make_unique<SectionIcon>();
   std::vector<std::unique_ptr<QTextDocument>> documents;
+  std::vector<std::vector<Box>> boxes; // per document, top to bottom
 };
+
+// Qt outlines a frame that runs over several pages once for every page it covers, and it
+// does so each time any one of those pages is drawn: a code box of a thousand pages drew a
+// million outlines and made the file grow with the square of its length. The frames lose
+// their outline's drawing (its width keeps its room, so nothing moves) and the report draws each
+// page's part alone, as Qt would have.
+std::vector<Box> takeOutlines(QTextDocument &document) {
+  std::vector<Box> boxes;
+  for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+    if (qobject_cast<QTextTable *>(frame))
+      continue;
+    QTextFrameFormat format = frame->frameFormat();
+    if (format.border() <= 0 || format.borderStyle() != QTextFrameFormat::BorderStyle_Solid)
+      continue;
+    boxes.push_back({frame, format.border(), format.borderBrush()});
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_None);
+    frame->setFrameFormat(format);
+  }
+  return boxes;
+}
+
+// The outlines of `boxes` on `page`: each clipped to the page the way Qt cuts a frame's
+// outline at a page break (a closed box on every page, inside the frame's own margins).
+void drawOutlines(QPainter &painter, QTextDocument &document, const std::vector<Box> &boxes, int page) {
+  const qreal pageHeight = document.pageSize().height();
+  const qreal pageTop = page * pageHeight;
+  const qreal pageBottom = pageTop + pageHeight;
+  // Boxes lie top to bottom: start at the first that reaches this page.
+  const auto reaches = [&](const Box &box, qreal y) { return document.documentLayout()->frameBoundingRect(box.frame).bottom() < y; };
+  auto it = std::lower_bound(boxes.cbegin(), boxes.cend(), pageTop, reaches);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  for (; it != boxes.cend(); ++it) {
+    const QTextFrameFormat format = it->frame->frameFormat();
+    const QRectF bounds = document.documentLayout()->frameBoundingRect(it->frame);
+    if (bounds.top() >= pageBottom)
+      break;
+    const QRectF rect(QPointF(QPointF(bounds.topLeft()).toPoint()), bounds.size());
+    const qreal border = it->border;
+    const qreal w = rect.width() - 2 * border - format.leftMargin() - format.rightMargin();
+    const qreal h = rect.height() - 2 * border - format.topMargin() - format.bottomMargin();
+    const QRectF outline(rect.left() + format.leftMargin(), rect.top() + format.topMargin(), w + border, h + border);
+    // The room kept at a page break: margin, outline and padding, as Qt lays it out.
+    const qreal topAfterBreak = format.topMargin() + border + format.padding();
+    const qreal bottomBeforeBreak = format.bottomMargin() + border + format.padding();
+    QRectF clipped = outline.toRect();
+    const int topPage = int(outline.top() / pageHeight);
+    const int bottomPage = int((outline.bottom() + border) / pageHeight);
+    if (page < topPage || page > bottomPage)
+      continue;
+    if (topPage != bottomPage) {
+      clipped.setTop(std::max(clipped.top(), pageTop + topAfterBreak - border));
+      clipped.setBottom(std::min(clipped.bottom(), pageBottom - bottomBeforeBreak));
+      if (clipped.bottom() <= clipped.top())
+        continue;
+    }
+    painter.setBrush(it->brush);
+    painter.drawRect(QRectF(clipped.left(), clipped.top(), border, clipped.height() + border));
+    painter.drawRect(QRectF(clipped.left() + border, clipped.top(), clipped.width(), border));
+    painter.drawRect(QRectF(clipped.right(), clipped.top() + border, border, clipped.height() - border));
+    painter.drawRect(QRectF(clipped.left() + border, clipped.bottom(), clipped.width(), border));
+  }
+  painter.restore();
+}
 
 LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
   Fonts::loadLatin();
@@ -485,6 +635,10 @@ LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
   for (const FoodScanReportSection &section : sections) {
     auto document = std::make_unique<QTextDocument>();
     buildSectionDocument(*document, section);
+    cutLongRuns(*document, page.width());
+    // Before the layout exists: a frame restyled under a finished layout loses what
+    // follows it from the drawing.
+    laidOut.boxes.push_back(takeOutlines(*document));
     // The layout is made only now: one made earlier would lay the text out again after
     // every step of building it.
     document->documentLayout()->registerHandler(iconObjectType, laidOut.icons.get());
@@ -537,11 +691,16 @@ QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, cons
   }
 
   // Each section from a new page, over as many pages as it takes.
-  for (const auto &document : sections.documents) {
-    const int pages = std::max(1, document->pageCount());
+  for (std::size_t section = 0; section < sections.documents.size(); ++section) {
+    QTextDocument &document = *sections.documents[section];
+    const int pages = std::max(1, document.pageCount());
     for (int index = 0; index < pages; ++index) {
       writer.newPage();
-      drawDocumentPage(painter, *document, index, page);
+      drawDocumentPage(painter, document, index, page);
+      painter.save();
+      painter.translate(0, -index * page.height());
+      drawOutlines(painter, document, sections.boxes[section], index);
+      painter.restore();
     }
   }
   painter.end();
