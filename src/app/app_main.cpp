@@ -35,8 +35,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <functional>
-#include <future>
 #include <optional>
 
 namespace pantrova {
@@ -173,12 +171,10 @@ void grabWhenSettled(QQuickWindow *window, const QString &file) {
   timer->start();
 }
 
-// Loads App.qml on the engine's loader thread, does `meanwhile` (the fonts being
-// registered) on this one, then makes the window.
-std::unique_ptr<QObject> createWindow(QQmlEngine &engine, const std::function<void()> &meanwhile) {
+// Loads App.qml on the engine's loader thread, then makes the window.
+std::unique_ptr<QObject> createWindow(QQmlEngine &engine) {
   QQmlComponent component(&engine);
   component.loadUrl(QUrl(QStringLiteral("qrc:/Pantrova/App/App.qml")), QQmlComponent::Asynchronous);
-  meanwhile();
   if (component.isLoading()) {
     QEventLoop loop;
     QObject::connect(&component, &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
@@ -239,10 +235,9 @@ int runApp(int argc, char *argv[]) {
   auto keyringAnswer = ApiKeyStore::instance().load();
   Q_UNUSED(keyringAnswer);
 
-  // Registering the fonts (and fontconfig reading its configuration) is a good part of
-  // start-up; it runs beside the engine's set-up and the QML type loading.
-  Fonts::fallBackToArabicFace();
-  std::future<QStringList> latinFonts = std::async(std::launch::async, &Fonts::loadLatin);
+  // Every face is registered here, on this thread, before the engine, the style or any text
+  // resolves a font (see Fonts::loadAll for what registering later or elsewhere did).
+  Fonts::loadAll();
   QQmlApplicationEngine engine;
   addAppImportPath(engine);
   installPictureCache(engine);
@@ -261,7 +256,6 @@ int runApp(int argc, char *argv[]) {
     // QCoro::waitFor never returns when the task throws; this one rethrows.
     storage::blockingWait(startCore(dataDir));
   } catch (...) {
-    latinFonts.wait();
     return showStartupFailure(engine, describeStartupFailure(std::current_exception(), dataDir),
                               !headless && !options->exitAfterFirstFrame);
   }
@@ -273,16 +267,7 @@ int runApp(int argc, char *argv[]) {
   if (!options->theme.isEmpty())
     settings->setThemeMode(options->theme == QLatin1String("dark"));
   sl.holder<Shell>()->start(&engine);
-  std::future<QStringList> arabicFonts;
-  if (Localization::instance().isRtl())
-    arabicFonts = std::async(std::launch::async, &Fonts::loadArabic);
-  const auto waitForFonts = [&] {
-    latinFonts.wait();
-    if (arabicFonts.valid())
-      arabicFonts.wait();
-  };
-
-  std::unique_ptr<QObject> root = createWindow(engine, waitForFonts);
+  std::unique_ptr<QObject> root = createWindow(engine);
   auto *window = qobject_cast<QQuickWindow *>(root.get());
   if (!window)
     return 1;
@@ -309,13 +294,8 @@ int runApp(int argc, char *argv[]) {
     return 2;
   }
 
-  if (options->exitAfterFirstFrame) {
+  if (options->exitAfterFirstFrame)
     reportFirstFrameThenQuit(window);
-  } else {
-    // An English start shows its first frame before the Arabic faces are registered.
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] { Fonts::loadArabic(); },
-                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-  }
   if (!options->screenshot.isEmpty())
     grabWhenSettled(window, options->screenshot);
 

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +14,82 @@ QProcessEnvironment appEnvironment(const QString &dataDir) {
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("QT_QUICK_BACKEND", "software");
   return env;
+}
+
+// Shown over the home page: a text in each of the theme's roles and a card holding a long
+// meal name, set to the language and theme of `target` (at once when the app already
+// starts in them), then described line by line on standard error: the face each text
+// resolves to and its height, and the card's height.
+QByteArray fontProbe(bool arabic, bool dark) {
+  return QByteArray(R"(import QtQuick
+import Pantrova.Core
+import Pantrova.Home
+import Pantrova.Widgets
+Item {
+    id: probe
+    readonly property var roles: ["displayLarge", "displayMedium", "displaySmall", "headlineMedium",
+        "titleLarge", "titleMedium", "titleSmall", "bodyLarge", "bodyMedium", "bodySmall", "labelLarge"]
+    Column {
+        Repeater {
+            id: texts
+            model: probe.roles
+            Text { width: 240; wrapMode: Text.Wrap; font: Theme[modelData].font
+                   text: "Spaghetti Carbonara with Crispy Pancetta 12" }
+        }
+        Text { id: arabicText; font: Theme.bodyMedium.font; text: "كشري مصري" }
+        CustomCard {
+            id: card
+            width: 260; padding: 10
+            Text { width: 240; wrapMode: Text.Wrap; font: Theme.titleMedium.font
+                   text: "Grilled Chicken Shawarma with Garlic Sauce and Pickles" }
+        }
+    }
+    function describe() {
+        let lines = []
+        for (let i = 0; i < texts.count; ++i)
+            lines.push(probe.roles[i] + " " + texts.itemAt(i).fontInfo.family + " " + texts.itemAt(i).height)
+        lines.push("arabic " + arabicText.fontInfo.family + " " + arabicText.height)
+        lines.push("card " + card.height)
+        console.warn("probe:\n" + lines.join("\n") + "\nprobe end")
+    }
+    Timer { id: settle; interval: 300; onTriggered: probe.describe() }
+    Component.onCompleted: {
+        if (Theme.dark === DARK && (Qt.application.layoutDirection === Qt.RightToLeft) === ARABIC) {
+            describe()
+            return
+        }
+        GeneralSettings.setLanguage(ARABIC)
+        GeneralSettings.setThemeMode(DARK)
+        settle.start()
+    }
+}
+)")
+      .replace("ARABIC", arabic ? "true" : "false")
+      .replace("DARK", dark ? "true" : "false");
+}
+
+// What the probe says in a run of the app started in `language` and `theme`.
+QString describeFonts(const QString &language, const QString &theme, bool arabic, bool dark) {
+  QTemporaryDir data, probeDir;
+  QFile probe(probeDir.filePath("FontProbe.qml"));
+  if (!probe.open(QIODevice::WriteOnly))
+    return {};
+  probe.write(fontProbe(arabic, dark));
+  probe.close();
+  QProcess app;
+  app.setProcessEnvironment(appEnvironment(data.path()));
+  app.start(PANTROVA_APP, {"--lang", language, "--theme", theme, "--qml", probe.fileName()});
+  QString said;
+  QElapsedTimer waited;
+  waited.start();
+  while (!said.contains("probe end") && waited.elapsed() < 60000 && app.state() != QProcess::NotRunning) {
+    app.waitForReadyRead(500);
+    said += QString::fromUtf8(app.readAllStandardError());
+  }
+  app.kill();
+  app.waitForFinished();
+  const qsizetype from = said.indexOf("probe:"), to = said.indexOf("probe end");
+  return from >= 0 && to > from ? said.mid(from, to - from) : said;
 }
 
 const QStringList boxes{"favorite_food_scanning_results", "favorite_meals", "user_data", "meals_settings",
@@ -97,6 +174,35 @@ private Q_SLOTS:
     QCOMPARE(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
+  }
+
+  // The faces and heights after a live change of language or theme are those of a start in
+  // the language and theme changed to: the dark theme's text used to name a family the
+  // platform only stands for, so Latin text took our Arabic face (or, before that face was
+  // registered, the system's) with its taller lines.
+  void liveSwitchShowsTheFontsOfAFreshStart_data() {
+    QTest::addColumn<QString>("fromLanguage");
+    QTest::addColumn<QString>("fromTheme");
+    QTest::addColumn<QString>("toLanguage");
+    QTest::addColumn<QString>("toTheme");
+    QTest::newRow("light to dark, English") << "en" << "light" << "en" << "dark";
+    QTest::newRow("dark to light, Arabic") << "ar" << "dark" << "ar" << "light";
+    QTest::newRow("English to Arabic, dark") << "en" << "dark" << "ar" << "dark";
+    QTest::newRow("Arabic to English, light") << "ar" << "light" << "en" << "light";
+  }
+
+  void liveSwitchShowsTheFontsOfAFreshStart() {
+    QFETCH(QString, fromLanguage);
+    QFETCH(QString, fromTheme);
+    QFETCH(QString, toLanguage);
+    QFETCH(QString, toTheme);
+    const bool arabic = toLanguage == "ar", dark = toTheme == "dark";
+    const QString fresh = describeFonts(toLanguage, toTheme, arabic, dark);
+    QVERIFY2(fresh.startsWith("probe:"), qPrintable(fresh));
+    QCOMPARE(describeFonts(fromLanguage, fromTheme, arabic, dark), fresh);
+    // Latin text is never set in the Arabic face.
+    for (const QString &line : fresh.split('\n').mid(1, 11))
+      QVERIFY2(!line.contains("Arabic"), qPrintable(fresh));
   }
 
   void unusableDataFolderIsExplained() {

@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 
 namespace pantrova::Fonts {
 
@@ -37,13 +39,28 @@ QStringList loadLatin() {
 }
 
 void fallBackToArabicFace() {
-  for (const char *latin : {"Raleway", "Allan", "Metrophobic"})
-    QFont::insertSubstitution(QString::fromLatin1(latin), arabicFamily());
+  QStringList latin{QStringLiteral("Raleway"), QStringLiteral("Allan"), QStringLiteral("Metrophobic")};
+  if (!platformFamily().isEmpty())
+    latin << platformFamily();
+  for (const QString &family : std::as_const(latin))
+    if (!QFont::substitutes(family).contains(arabicFamily()))
+      QFont::insertSubstitution(family, arabicFamily());
 }
 
-QStringList loadAll() {
+void loadAll() {
   fallBackToArabicFace();
-  return loadLatin();
+  loadLatin();
+  loadArabic();
+}
+
+QString platformFamily() {
+  if (!QGuiApplication::instance())
+    return {};
+  // The platform names a generic family ("Sans Serif") that is no face of its own; put first
+  // in a family list it matches nothing, and the next family in the list (our Arabic face)
+  // would draw Latin text too, with its far taller lines.
+  static const QString family = QFontInfo(QGuiApplication::font()).family();
+  return family;
 }
 
 QStringList loadArabic() {

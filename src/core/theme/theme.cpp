@@ -2,7 +2,6 @@
 
 #include "core/theme/fonts.h"
 
-#include <QGuiApplication>
 #include <QJSEngine>
 
 #include <algorithm>
@@ -163,7 +162,7 @@ QColor Theme::focusFrameFor(const QColor &primary, const QColor &fallback, const
 QColor Theme::focusFrame() const { return focusFrameFor(m_shown.primary, m_shown.onPrimaryContainer, canvas()); }
 
 QFont Theme::defaultFont() const {
-  return makeFont(m_dark ? QGuiApplication::font().family() : QStringLiteral("Raleway"), 14,
+  return makeFont(m_dark ? Fonts::platformFamily() : QStringLiteral("Raleway"), 14,
                   QFont::Normal, 0);
 }
 
@@ -192,7 +191,7 @@ void Theme::apply(const QColor &seed, bool dark, bool animate) {
 TextStyle Theme::textStyle(const QString &role) const { return textStyleFor(role, m_dark, m_shown.onSurface); }
 
 TextStyle Theme::textStyleFor(const QString &role, bool dark, const QColor &onSurface) {
-  const QString baseFamily = dark ? QGuiApplication::font().family() : QStringLiteral("Raleway");
+  const QString baseFamily = dark ? Fonts::platformFamily() : QStringLiteral("Raleway");
   const BaseStyle *base = nullptr;
   for (const BaseStyle &candidate : kBase)
     if (role == QLatin1String(candidate.role))

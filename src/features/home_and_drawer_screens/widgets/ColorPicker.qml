@@ -48,7 +48,9 @@ Item {
             Text {
                 objectName: "colorHeading"
                 width: parent.width
+                // Both sides: padding is not mirrored, and in Arabic the title ends on the right.
                 leftPadding: 10
+                rightPadding: 10
                 bottomPadding: 5
                 horizontalAlignment: Text.AlignLeft
                 text: qsTr("Color")

@@ -796,6 +796,27 @@ TestCase {
         verify(button.activeFocus, "Tab reaches " + data.en)
         keyClick(Qt.Key_Space)
         verify(Qt.colorEqual(GeneralSettings.currentColor, GeneralSettings.selectableColors[data.position]))
+
+    // Every card's title starts as far in from the card's edge as the others': from the left
+    // in English, from the right in Arabic.
+    function test_cardTitlesShareTheirInset_data() {
+        return [{ tag: "English", arabic: false }, { tag: "Arabic", arabic: true }]
+    }
+
+    function test_cardTitlesShareTheirInset(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const start = name => {
+            const title = find(screen, name)
+            compare(title.effectiveHorizontalAlignment, data.arabic ? Text.AlignRight : Text.AlignLeft, name)
+            const x = data.arabic ? title.width - title.rightPadding : title.leftPadding
+            const inWindow = title.mapToItem(app.contentItem, x, 0).x
+            return data.arabic ? app.contentItem.width - inWindow : inWindow
+        }
+        const language = start("languageSwitch_title")
+        compare(start("themeSwitch_title"), language)
+        fuzzyCompare(start("colorHeading"), language, 1)
     }
 
     function test_arabicMealsTitles() {
