@@ -138,25 +138,8 @@ QColor Theme::modalScrim() const {
   return color;
 }
 
-namespace {
-
-double relativeLuminance(const QColor &colour) {
-  const auto channel = [](float value) {
-    return value <= 0.04045f ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-  };
-  const QColor rgb = colour.toRgb();
-  return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b) {
-  const double la = relativeLuminance(a), lb = relativeLuminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
-
 QColor Theme::focusFrameFor(const QColor &primary, const QColor &fallback, const QColor &canvas) {
-  return contrast(primary, canvas) >= 3.0 ? primary : fallback;
+  return contrastRatio(primary, canvas) >= 3.0 ? primary : fallback;
 }
 
 QColor Theme::focusFrame() const { return focusFrameFor(m_shown.primary, m_shown.onPrimaryContainer, canvas()); }
