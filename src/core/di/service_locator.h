@@ -58,6 +58,15 @@ public:
     return object;
   }
 
+  // The singleton T if it has been built, else null: for telling a holder that may not
+  // exist yet without making it.
+  template <class T> T *ifBuilt() const {
+    const auto found = m_entries.find(std::type_index(typeid(T)));
+    if (found == m_entries.end() || !found->second.singleton || !found->second.instance)
+      return nullptr;
+    return static_cast<T *>(found->second.instance.get());
+  }
+
   template <class T> bool isRegistered() const {
     return m_entries.count(std::type_index(typeid(T))) != 0;
   }

@@ -1,7 +1,7 @@
 // The favourite scans' state holder on the real services: records in a real box, picture
 // copies in a scratch folder, questions answered by the fake Gemini.
 
-#include "core/di/state_holder_scope.h"
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
 #include "core/state/async_state.h"
@@ -320,9 +320,9 @@ private Q_SLOTS:
     save(QStringLiteral("2"), day(5));
     save(QStringLiteral("3"), day(4));
     std::shared_ptr<FavoritesFoodScan> holder = newHolder();
-    // What FoodScan tells is the holder the run made, as the shell installs it.
-    StateHolderScope::instance().install<FavoritesFoodScan>([holder] { return holder; });
-    QVERIFY(StateHolderScope::instance().find<FavoritesFoodScan>() == holder.get());
+    // What FoodScan tells is the holder the run made, as the composition root registers it.
+    sl.registerLazySingleton<FavoritesFoodScan>([holder] { return holder; });
+    QVERIFY(sl.holder<FavoritesFoodScan>() == holder.get());
     await(holder->fetchAllFavorites());
     FavoriteScansModel *rows = holder->favoritesModel();
     QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -368,7 +368,7 @@ private Q_SLOTS:
     QCOMPARE(idAt(1), QStringLiteral("1"));
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(reset.count(), 0);
-    StateHolderScope::instance().clear();
+    sl.reset();
   }
 
   void dateText_data() {

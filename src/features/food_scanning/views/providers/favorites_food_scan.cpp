@@ -59,8 +59,7 @@ FavoritesFoodScan *FavoritesFoodScan::create(QQmlEngine *, QJSEngine *) {
 }
 
 FavoritesFoodScan *FavoritesFoodScan::ifCreated() {
-  StateHolderScope &scope = StateHolderScope::instance();
-  return scope.isCreated<FavoritesFoodScan>() ? scope.find<FavoritesFoodScan>() : nullptr;
+  return sl.ifBuilt<FavoritesFoodScan>();
 }
 
 void FavoritesFoodScan::favoriteSaved(const FoodScanningResultModel &stored) {
