@@ -644,6 +644,11 @@ LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
     document->documentLayout()->registerHandler(iconObjectType, laidOut.icons.get());
     document->setPageSize(page);
     document->pageCount();
+    // A block's shaped text is dropped after each drawing and made again for the next:
+    // one paragraph over many pages (a long word) was shaped whole for every page.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+      if (block.length() > longestUncutRun)
+        block.layout()->setCacheEnabled(true);
     laidOut.documents.push_back(std::move(document));
   }
   return laidOut;
