@@ -845,4 +845,17 @@ Download from the Play Store
             <translation>أُجيب عن %1 من %2 أسئلة</translation>
         </message>
     </context>
+    <context>
+        <name>FileDialog</name>
+        <message>
+            <extracomment>Qt Quick Dialogs&apos; built-in file dialog, which Qt ships no Arabic for; kept by hand.</extracomment>
+            <source>File name</source>
+            <translation>اسم الملف</translation>
+        </message>
+        <message>
+            <extracomment>Qt Quick Dialogs&apos; built-in file dialog, which Qt ships no Arabic for; kept by hand.</extracomment>
+            <source>Filter</source>
+            <translation>التصفية</translation>
+        </message>
+    </context>
 </TS>

@@ -25,6 +25,7 @@ QByteArray fontProbe(bool arabic, bool dark) {
 import Pantrova.Core
 import Pantrova.Home
 import Pantrova.Widgets
+import Pantrova.FavoriteFoodScan
 Item {
     id: probe
     readonly property var roles: ["displayLarge", "displayMedium", "displaySmall", "headlineMedium",
@@ -43,6 +44,7 @@ Item {
             Text { width: 240; wrapMode: Text.Wrap; font: Theme.titleMedium.font
                    text: "Grilled Chicken Shawarma with Garlic Sauce and Pickles" }
         }
+        ScanOverview { id: overview; width: 300; resultOverview: "## طبق كشري\\nمن الأرز والعدس" }
     }
     function describe() {
         let lines = []
@@ -50,6 +52,8 @@ Item {
             lines.push(probe.roles[i] + " " + texts.itemAt(i).fontInfo.family + " " + texts.itemAt(i).height)
         lines.push("arabic " + arabicText.fontInfo.family + " " + arabicText.height)
         lines.push("card " + card.height)
+        const glimpse = overview.children[1]
+        lines.push("overview lines " + glimpse.lineCount + " shown " + (glimpse.y + glimpse.contentHeight <= overview.height))
         console.warn("probe:\n" + lines.join("\n") + "\nprobe end")
     }
     Timer { id: settle; interval: 300; onTriggered: probe.describe() }
@@ -200,9 +204,11 @@ private Q_SLOTS:
     const QString fresh = describeFonts(toLanguage, toTheme, arabic, dark);
     QVERIFY2(fresh.startsWith("probe:"), qPrintable(fresh));
     QCOMPARE(describeFonts(fromLanguage, fromTheme, arabic, dark), fresh);
-    // Latin text is never set in the Arabic face.
+    // Latin text is never set in the Arabic face, and a two-line Arabic glimpse of a scan
+    // shows both its lines.
     for (const QString &line : fresh.split('\n').mid(1, 11))
       QVERIFY2(!line.contains("Arabic"), qPrintable(fresh));
+    QVERIFY2(fresh.contains("overview lines 2 shown true"), qPrintable(fresh));
   }
 
   void unusableDataFolderIsExplained() {

@@ -8,6 +8,12 @@ FileDialog {
 
     signal picked(string path)
 
+    // Qt's own dialog (where the platform offers none) says these in a context of its own,
+    // and Qt ships no Arabic for them: our catalogue carries them, and naming them here keeps
+    // them there when the catalogue is collected again.
+    readonly property var _toolkitTexts: [QT_TRANSLATE_NOOP("FileDialog", "File name"),
+                                          QT_TRANSLATE_NOOP("FileDialog", "Filter")]
+
     fileMode: FileDialog.OpenFile
     onAccepted: picked(Platform.localFilePath(selectedFile))
 }

@@ -500,6 +500,54 @@ TestCase {
             keyClick(letter)
     }
 
+    // The lowest row of a field's text ink (the cursor, in the primary colour, left out):
+    // the baseline, for letters that sit on it. Read from the whole window, where the field is.
+    function inkBottom(app, field) {
+        const shot = grabImage(app.contentItem)
+        const at = field.mapToItem(app.contentItem, 0, 0)
+        let bottom = -1
+        for (let y = 4; y < field.height - 4; ++y)
+            for (let x = 48; x < field.width - 48; ++x)
+                if (shot.red(at.x + x, at.y + y) < 128 && shot.green(at.x + x, at.y + y) < 128
+                        && shot.blue(at.x + x, at.y + y) < 128) {
+                    bottom = y
+                    break
+                }
+        return bottom
+    }
+
+    // Arabic typed into the search field sits on the line Latin text sits on, in the
+    // English interface and in the Arabic one.
+    function test_arabicSitsOnTheLatinBaseline_data() {
+        return [{ tag: "English", arabic: false }, { tag: "Arabic", arabic: true }]
+    }
+
+    function test_arabicSitsOnTheLatinBaseline(data) {
+        const app = openApp(1001, data.arabic)
+        const field = openSearch(app).field
+        // Grabbed once it stands still: the page slides in, and the field turns to the
+        // direction of its text.
+        const settled = () => {
+            let lastX = NaN
+            tryVerify(() => {
+                const x = field.mapToItem(null, 0, 0).x
+                const still = x === lastX
+                lastX = x
+                return still
+            })
+            waitForRendering(field)
+        }
+        settled()
+        field.text = "Koshari"
+        settled()
+        const latinBaseline = inkBottom(app, field)
+        verify(latinBaseline > 20, "the Latin text is drawn")
+        field.text = "كلا كلا"
+        settled()
+        fuzzyCompare(inkBottom(app, field), latinBaseline, 1)
+        field.text = ""
+    }
+
     function test_search() {
         const app = openApp(1001)
         let screen = openSearch(app)

@@ -397,6 +397,30 @@ TestCase {
         tryVerify(() => findChild(app, "imagePicker") === null)
     }
 
+    function collectTexts(item, into) {
+        if (item.text !== undefined && typeof item.text === "string" && item.visible)
+            into.push(item.text)
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i)
+            collectTexts(kids[i], into)
+    }
+
+    // Qt's own dialog, shown where the desktop offers none, speaks the interface's language:
+    // the texts Qt has no Arabic for come from our catalogue.
+    function test_imagePickerSpeaksArabic() {
+        GeneralSettings.setLanguage(true)
+        const app = openApp()
+        const picker = Builders.myImagePicker(app)
+        const texts = []
+        tryVerify(() => {
+            texts.length = 0
+            collectTexts(app.contentItem.parent, texts)
+            return texts.indexOf("التصفية") >= 0
+        }, 5000, "the dialog's texts: " + texts.join(" | "))
+        verify(texts.indexOf("Filter") < 0)
+        picker.reject()
+    }
+
     // ---- back button ----------------------------------------------------------------
 
     Component {

@@ -43,7 +43,9 @@ Item {
         font.pixelSize: Theme.fontSize.overlay
         wrapMode: Text.Wrap
         maximumLineCount: 3
-        elide: overview.textIsRtl ? Text.ElideLeft : Text.ElideRight
+        // ElideRight cuts at the text's logical end, the left in Arabic; ElideLeft does not
+        // work on wrapped text at all.
+        elide: Text.ElideRight
         horizontalAlignment: overview.textIsRtl ? Text.AlignRight : Text.AlignLeft
         Accessible.ignored: true
     }

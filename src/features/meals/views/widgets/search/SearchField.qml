@@ -19,7 +19,10 @@ TextField {
     implicitHeight: 50
     leftPadding: 20
     rightPadding: clearButton.visible ? clearButton.width + 8 : 20
-    topPadding: 0
+    // A text input centres its line by the line's height but draws it from the ascent of its
+    // own face: Arabic letters, from a face with much taller lines, sat high. Padding the top
+    // by what the line has above a Latin one puts the baseline back where Latin text has it.
+    topPadding: Math.max(0, Math.round(contentHeight - latinMetrics.height))
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
     placeholderText: qsTr("Search Meals Using AI")
@@ -39,6 +42,11 @@ TextField {
         color: "transparent"
         border.width: field.activeFocus ? 2 : 1
         border.color: field.activeFocus ? Theme.primary : Theme.outline
+    }
+
+    FontMetrics {
+        id: latinMetrics
+        font: field.font
     }
 
     IconButton {
