@@ -16,7 +16,7 @@ class CategoryMealsModel : public QSortFilterProxyModel {
   Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-  // Filters the available meals of the state-holder scope; setSourceModel changes that.
+  // Filters the registry's AvailableMeals; setSourceModel gives it another list.
   explicit CategoryMealsModel(QObject *parent = nullptr);
 
   QString categoryId() const { return m_categoryId; }
