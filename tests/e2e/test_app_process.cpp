@@ -105,6 +105,7 @@ class TestAppProcess : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  // Seven routes, each visited in both themes.
   void selfTestMakesEveryScreen() {
     QProcess app;
     app.start(PANTROVA_APP, {"--self-test"});
@@ -112,7 +113,7 @@ private Q_SLOTS:
     QVERIFY2(app.exitCode() == 0, app.readAllStandardError().constData());
     const QString said = QString::fromUtf8(app.readAllStandardOutput());
     QVERIFY2(said.contains(QRegularExpression(
-                 "self-test: [1-9][0-9]+ screens and components made, 12 route visits, 0 problems")),
+                 "self-test: [1-9][0-9]+ screens and components made, 14 route visits, 0 problems")),
              qPrintable(said));
   }
 
