@@ -105,7 +105,7 @@ class TestAppProcess : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
-  // Seven routes, each visited in both themes.
+  // Seven routes, each pushed and slid in.
   void selfTestMakesEveryScreen() {
     QProcess app;
     app.start(PANTROVA_APP, {"--self-test"});
