@@ -1,4 +1,5 @@
 import QtQuick
+import Pantrova.Core
 
 // A raised surface: a rounded rectangle with a soft shadow under it, deeper the higher it is
 // raised, and a state layer for hover and press. The shadow is made of plain rectangles, not
@@ -8,9 +9,9 @@ Item {
     id: surface
 
     property real radius: 0
-    property color color: "white"
+    property color color: Theme.surface
     property real elevation: 6
-    property color stateLayerColor: "black"
+    property color stateLayerColor: Theme.onSurface
     property real stateLayerOpacity: 0
 
     Repeater {

@@ -16,7 +16,7 @@ AbstractButton {
     // The question's text under "Confirm Remove?", naming what goes.
     property string removeQuestion
     property real radius: 16
-    property color heartColor: "#E91E63"
+    property color heartColor: Theme.favorite
     readonly property string toolTipText: filled ? qsTr("Remove from favorites") : qsTr("Save to favorites")
 
     signal saveRequested()
@@ -108,7 +108,7 @@ AbstractButton {
         property var dialog: null
         property bool value
         flat: true
-        Material.foreground: "#F44336"
+        Material.foreground: Theme.danger
         Accessible.name: text
         onClicked: if (dialog) dialog.closeWith(value)
     }

@@ -41,7 +41,7 @@ Item {
         color: Theme.surfaceContainerLow
         elevation: card._elevation
         // Pointed at or pressed, a card that reacts shows it.
-        stateLayerColor: Theme.dark ? "white" : "black"
+        stateLayerColor: Theme.onSurface
         stateLayerOpacity: card.tapAction === null || !area.enabled ? 0
                            : area.pressed ? 0.12 : area.containsMouse ? 0.06 : 0
     }

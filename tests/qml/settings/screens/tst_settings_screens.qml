@@ -796,6 +796,7 @@ TestCase {
         verify(button.activeFocus, "Tab reaches " + data.en)
         keyClick(Qt.Key_Space)
         verify(Qt.colorEqual(GeneralSettings.currentColor, GeneralSettings.selectableColors[data.position]))
+    }
 
     // Every card's title starts as far in from the card's edge as the others': from the left
     // in English, from the right in Arabic.
