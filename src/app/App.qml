@@ -30,6 +30,24 @@ ApplicationWindow {
     Material.accent: Theme.primary
     Material.background: Theme.canvas
     Material.foreground: Theme.onSurface
+    // Qt's own dialogs (the picture picker, where the desktop offers none) are drawn from the
+    // palette rather than the style: without these a dark window got a white picker whose
+    // current row was white on pale blue. The current row is a light tint of the highlight,
+    // so its text keeps the ordinary text colour.
+    palette.window: Theme.surfaceContainerHigh
+    palette.windowText: Theme.onSurface
+    palette.base: Theme.surfaceContainerHigh
+    palette.text: Theme.onSurface
+    palette.placeholderText: Theme.onSurfaceVariant
+    palette.light: Theme.surfaceContainerHigh
+    palette.midlight: Theme.surfaceContainerHighest
+    palette.mid: Theme.outline
+    palette.dark: Theme.outlineVariant
+    palette.button: Theme.surfaceContainerHighest
+    palette.buttonText: Theme.onSurface
+    palette.highlight: Theme.primary
+    palette.highlightedText: Theme.onSurface
+    palette.shadow: Theme.shadow
 
     readonly property alias stack: stack
     readonly property alias homePage: home

@@ -15,5 +15,28 @@ FileDialog {
                                           QT_TRANSLATE_NOOP("FileDialog", "Filter")]
 
     fileMode: FileDialog.OpenFile
+
+    // Qt's own dialog takes its colours from the window's palette (set from the theme by the
+    // shell), all but its folder bar, whose background is a plain white rectangle: found
+    // beside the dialog's title, it is given the theme's surface, or a dark window would show
+    // pale folder names on white.
+    onVisibleChanged: if (visible) Qt.callLater(_paintFolderBar)
+    function _paintFolderBar() {
+        const root = parentWindow && parentWindow.contentItem ? parentWindow.contentItem.parent : null
+        const title = root ? _find(root, "dialogTitleBarLabel") : null
+        const bar = title && title.parent ? title.parent.children[1] : null
+        if (bar && bar.background && bar.background.color !== undefined)
+            bar.background.color = Qt.binding(() => Theme.surfaceContainerHighest)
+    }
+    function _find(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = _find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
     onAccepted: picked(Platform.localFilePath(selectedFile))
 }

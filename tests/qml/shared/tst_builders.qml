@@ -421,6 +421,62 @@ TestCase {
         picker.reject()
     }
 
+    // Qt's own picker (where the desktop offers none) wears the theme: the dialog, its folder
+    // bar and its current row are the theme's surfaces, and every row's name reads on its
+    // background (WCAG AA), in both themes. Left alone it was white in a dark window, with
+    // the current row white on pale blue.
+    function test_imagePickerWearsTheTheme_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+
+    function test_imagePickerWearsTheTheme(data) {
+        GeneralSettings.setThemeMode(data.dark)
+        const app = openApp()
+        tryCompare(Theme, "dark", data.dark)
+        const picker = Builders.myImagePicker(app)
+        const overlay = app.overlayLayer
+        let title = null
+        tryVerify(() => (title = findByName(overlay, "dialogTitleBarLabel")) !== null && title.visible, 5000)
+        const bar = title.parent.children[1]
+        tryVerify(() => Qt.colorEqual(bar.background.color, Theme.surfaceContainerHighest))
+        const luminance = c => {
+            const lin = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b)
+        }
+        const contrast = (a, b) => {
+            const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x)
+            return (hi + 0.05) / (lo + 0.05)
+        }
+        const list = findByName(overlay, "fileDialogListView")
+        let popup = list.parent
+        while (popup && !popup.background)
+            popup = popup.parent
+        verify(popup && Qt.colorEqual(popup.background.color, Theme.surfaceContainerHigh), "the dialog's own surface")
+        tryVerify(() => list.count > 0)
+        list.currentIndex = 0
+        for (let i = 0; i < Math.min(list.count, 3); ++i) {
+            const row = findByName(overlay, "fileDialogDelegate" + i)
+            verify(row, "row " + i)
+            tryVerify(() => contrast(row.icon.color, row.background.color) >= 4.5, 3000,
+                      "row " + i + (row.highlighted ? " (current)" : "") + ": " + row.icon.color + " on "
+                      + row.background.color + " is " + contrast(row.icon.color, row.background.color).toFixed(2) + ":1")
+        }
+        picker.reject()
+    }
+
+    function findByName(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findByName(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
     // ---- back button ----------------------------------------------------------------
 
     Component {
