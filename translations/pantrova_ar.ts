@@ -59,6 +59,94 @@
     <context>
         <name>AiModelCard</name>
         <message>
+            <source>The server answered without a key.</source>
+            <translation>أجاب الخادم دون مفتاح.</translation>
+        </message>
+        <message>
+            <source>The server accepts this key.</source>
+            <translation>يقبل الخادم هذا المفتاح.</translation>
+        </message>
+        <message>
+            <source>The server refused this key.</source>
+            <translation>رفض الخادم هذا المفتاح.</translation>
+        </message>
+        <message>
+            <source>The server offers: %1</source>
+            <translation>يوفّر الخادم: %1</translation>
+        </message>
+        <message>
+            <source>The server offers no models.</source>
+            <translation>لا يوفّر الخادم أي نماذج.</translation>
+        </message>
+        <message>
+            <source>Text model %1 is on the server.</source>
+            <translation>نموذج النصوص %1 موجود على الخادم.</translation>
+        </message>
+        <message>
+            <source>Text model %1 is not on the server.</source>
+            <translation>نموذج النصوص %1 غير موجود على الخادم.</translation>
+        </message>
+        <message>
+            <source>Name a text model.</source>
+            <translation>اكتب اسم نموذج للنصوص.</translation>
+        </message>
+        <message>
+            <source>Vision model %1 is on the server.</source>
+            <translation>نموذج الرؤية %1 موجود على الخادم.</translation>
+        </message>
+        <message>
+            <source>Vision model %1 is not on the server.</source>
+            <translation>نموذج الرؤية %1 غير موجود على الخادم.</translation>
+        </message>
+        <message>
+            <source>Name a vision model.</source>
+            <translation>اكتب اسم نموذج للرؤية.</translation>
+        </message>
+        <message>
+            <source>Google Gemini</source>
+            <translation>Google Gemini</translation>
+        </message>
+        <message>
+            <source>Provider: Google Gemini</source>
+            <translation>المزوّد: Google Gemini</translation>
+        </message>
+        <message>
+            <source>OpenAI-compatible server</source>
+            <translation>خادم متوافق مع OpenAI</translation>
+        </message>
+        <message>
+            <source>Provider: OpenAI-compatible server</source>
+            <translation>المزوّد: خادم متوافق مع OpenAI</translation>
+        </message>
+        <message>
+            <source>Set by %1.</source>
+            <translation>محدد بواسطة %1.</translation>
+        </message>
+        <message>
+            <source>Recipes and food scans are written by a server that speaks the OpenAI chat completions API: a model server on this machine keeps your photos on it, and needs no key.</source>
+            <translation>يكتب الوصفات وفحوص الطعام خادمٌ يتحدث واجهة OpenAI لإكمال المحادثات: خادم نماذج على هذا الجهاز يُبقي صورك عليه، ولا يحتاج إلى مفتاح.</translation>
+        </message>
+        <message>
+            <source>Server address</source>
+            <translation>عنوان الخادم</translation>
+        </message>
+        <message>
+            <source>Enter an address that starts with http:// or https://.</source>
+            <translation>أدخل عنوانًا يبدأ بـ http:// أو https://.</translation>
+        </message>
+        <message>
+            <source>Up to its /v1, as http://localhost:11434/v1 for a model server on this machine.</source>
+            <translation>حتى ‎/v1 منه، مثل http://localhost:11434/v1 لخادم نماذج على هذا الجهاز.</translation>
+        </message>
+        <message>
+            <source>Server key (if it wants one)</source>
+            <translation>مفتاح الخادم (إن طلبه)</translation>
+        </message>
+        <message>
+            <source>Server key</source>
+            <translation>مفتاح الخادم</translation>
+        </message>
+        <message>
             <source>Enter a key first.</source>
             <translation>أدخل مفتاحًا أولًا.</translation>
         </message>
@@ -218,6 +306,10 @@
     <context>
         <name>AiSettings</name>
         <message>
+            <source>The AI server could not be reached.</source>
+            <translation>تعذّر الوصول إلى خادم الذكاء الاصطناعي.</translation>
+        </message>
+        <message>
             <source>The Gemini service could not be reached.</source>
             <translation>تعذّر الوصول إلى خدمة Gemini.</translation>
         </message>
@@ -357,6 +449,10 @@
     </context>
     <context>
         <name>ErrorTexts</name>
+        <message>
+            <source>Add the name of your AI server's model in General Settings to use the AI.</source>
+            <translation>أضف اسم نموذج خادم الذكاء الاصطناعي الخاص بك في الإعدادات العامة لاستخدام الذكاء الاصطناعي.</translation>
+        </message>
         <message>
             <source>You are currently offline</source>
             <translation>أنت غير متصل بالانترنت</translation>
@@ -798,7 +894,7 @@ Download from the Play Store
             <translation>تحضير ملف PDF للحفظ على سطح المكتب...</translation>
         </message>
         <message>
-            <source>Error happened, Couldn&apos;t share the PDF!!!</source>
+            <source>Error happened, Couldn't share the PDF!!!</source>
             <translation>حدث خطأ، لم يتمكن من مشاركة ملف PDF!!!</translation>
         </message>
         <message>
@@ -848,12 +944,12 @@ Download from the Play Store
     <context>
         <name>FileDialog</name>
         <message>
-            <extracomment>Qt Quick Dialogs&apos; built-in file dialog, which Qt ships no Arabic for; kept by hand.</extracomment>
+            <extracomment>Qt Quick Dialogs' built-in file dialog, which Qt ships no Arabic for; kept by hand.</extracomment>
             <source>File name</source>
             <translation>اسم الملف</translation>
         </message>
         <message>
-            <extracomment>Qt Quick Dialogs&apos; built-in file dialog, which Qt ships no Arabic for; kept by hand.</extracomment>
+            <extracomment>Qt Quick Dialogs' built-in file dialog, which Qt ships no Arabic for; kept by hand.</extracomment>
             <source>Filter</source>
             <translation>التصفية</translation>
         </message>

@@ -17,6 +17,7 @@ int runBox(const QStringList &arguments);
 int runSplit(const QStringList &arguments);
 int runDirection(const QStringList &arguments);
 int runRecipe(const QStringList &arguments);
+int runModels(const QStringList &arguments);
 int runScan(const QStringList &arguments);
 int runKey(const QStringList &arguments);
 // Needs a QGuiApplication (main makes one for this command only).

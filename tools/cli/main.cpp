@@ -23,6 +23,7 @@ const Command commands[] = {
     {"split", "split --set recipe|block|inline   print the runs of UTF-8 text on stdin as JSON", runSplit},
     {"direction", "direction --text T [--app-rtl] | --lang-code C   print text direction as JSON", runDirection},
     {"recipe", "recipe [--lang en|ar] \"DISH\"   print a generated recipe with its pictures as JSON", runRecipe},
+    {"models", "models                      list the models of the configured AI provider's server", runModels},
     {"scan", "scan PHOTO [--question N]... [--lang en|ar] [--json]   ask the vision model about a food photo",
      runScan},
     {"report", "report (--scan-json FILE | --favorite ID) --out OUT.pdf [--lang en|ar]   write a scan's PDF report",
@@ -71,7 +72,8 @@ int main(int argc, char *argv[]) {
       // work on local files alone go without it.
       const QStringList offline{QStringLiteral("box"), QStringLiteral("split"), QStringLiteral("direction")};
       if (!offline.contains(name))
-        pantrova::storage::blockingWait(pantrova::ApiKeyStore::instance().load());
+        for (const auto provider : {pantrova::Config::Provider::Gemini, pantrova::Config::Provider::OpenAi})
+          pantrova::storage::blockingWait(pantrova::ApiKeyStore::instance(provider).load());
       return command.run(arguments);
     }
   err << "pantrova-cli: unknown command '" << name << "'\n";

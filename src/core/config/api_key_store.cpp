@@ -17,14 +17,12 @@ namespace pantrova {
 
 namespace {
 
-const QString fileKey = QStringLiteral("gemini/apiKey");
-
-QString keyInSettingsFile() {
+QString keyInSettingsFile(const QString &fileKey) {
   const QSettings settings(Config::settingsFilePath(), QSettings::IniFormat);
   return settings.value(fileKey).toString().trimmed();
 }
 
-void removeKeyFromSettingsFile() {
+void removeKeyFromSettingsFile(const QString &fileKey) {
   QSettings settings(Config::settingsFilePath(), QSettings::IniFormat);
   if (!settings.contains(fileKey))
     return;
@@ -38,7 +36,7 @@ constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDev
 
 // The file is made private while it is still without the key; QSettings then replaces it by
 // a copy with the same permissions, which is made private once more in case it did not.
-void writeKeyToSettingsFile(const QString &key) {
+void writeKeyToSettingsFile(const QString &fileKey, const QString &key) {
   const QString path = Config::settingsFilePath();
   if (!QDir().mkpath(QFileInfo(path).absolutePath()))
     throw std::runtime_error("the settings folder could not be made");
@@ -67,9 +65,10 @@ struct DeleteLater {
 
 // Runs one keychain job to its end. The job is freed later: it is still inside its own
 // signal when the caller resumes.
-template <class Job> QCoro::Task<std::unique_ptr<Job, DeleteLater>> run(std::unique_ptr<Job, DeleteLater> job) {
+template <class Job>
+QCoro::Task<std::unique_ptr<Job, DeleteLater>> run(std::unique_ptr<Job, DeleteLater> job, QString account) {
   job->setAutoDelete(false);
-  job->setKey(ApiKeyStore::keyringAccount());
+  job->setKey(account);
   // QtKeychain's own fallback would keep the key in plain text beside its settings; ours
   // is the settings file, made private, and the settings card says so.
   job->setInsecureFallback(false);
@@ -97,10 +96,11 @@ KeyringAnswer answerOf(QKeychain::Error error) {
 
 } // namespace
 
-ApiKeyStore &ApiKeyStore::instance() {
+ApiKeyStore &ApiKeyStore::instance(Config::Provider provider) {
   // Never destroyed: keychain jobs may still be finishing while the process ends.
-  static ApiKeyStore *store = new ApiKeyStore;
-  return *store;
+  static ApiKeyStore *gemini = new ApiKeyStore(QStringLiteral("gemini-api-key"), QStringLiteral("gemini/apiKey"));
+  static ApiKeyStore *openAi = new ApiKeyStore(QStringLiteral("openai-api-key"), QStringLiteral("openai/apiKey"));
+  return provider == Config::Provider::OpenAi ? *openAi : *gemini;
 }
 
 bool ApiKeyStore::keyringDisabled() { return qgetenv("PANTROVA_KEYRING") == "off"; }
@@ -125,19 +125,19 @@ QCoro::Task<void> ApiKeyStore::loadFromKeyring() {
     co_return;
   }
   const auto job = co_await run(std::unique_ptr<QKeychain::ReadPasswordJob, DeleteLater>(
-      new QKeychain::ReadPasswordJob(keyringService())));
+      new QKeychain::ReadPasswordJob(keyringService())), m_account);
   m_inKeyring = job->error() == QKeychain::NoError && !job->textData().trimmed().isEmpty();
   m_keyringKey = m_inKeyring ? job->textData().trimmed() : QString();
   // A refused unlock still means a keyring is there.
   m_keyringAvailable = answerOf(job->error()) != KeyringAnswer::Unavailable;
 }
 
-QString ApiKeyStore::key() const { return m_inKeyring ? m_keyringKey : keyInSettingsFile(); }
+QString ApiKeyStore::key() const { return m_inKeyring ? m_keyringKey : keyInSettingsFile(m_fileKey); }
 
 ApiKeyStore::Location ApiKeyStore::location() const {
   if (m_inKeyring)
     return Location::Keyring;
-  return keyInSettingsFile().isEmpty() ? Location::Nowhere : Location::SettingsFile;
+  return keyInSettingsFile(m_fileKey).isEmpty() ? Location::Nowhere : Location::SettingsFile;
 }
 
 QCoro::Task<ApiKeyStore::Location> ApiKeyStore::store(QString key) {
@@ -147,12 +147,12 @@ QCoro::Task<ApiKeyStore::Location> ApiKeyStore::store(QString key) {
   if (!keyringDisabled()) {
     if (key.isEmpty()) {
       const auto job = co_await run(std::unique_ptr<QKeychain::DeletePasswordJob, DeleteLater>(
-          new QKeychain::DeletePasswordJob(keyringService())));
+          new QKeychain::DeletePasswordJob(keyringService())), m_account);
       answer = answerOf(job->error());
     } else {
       std::unique_ptr<QKeychain::WritePasswordJob, DeleteLater> write(new QKeychain::WritePasswordJob(keyringService()));
       write->setTextData(key);
-      const auto job = co_await run(std::move(write));
+      const auto job = co_await run(std::move(write), m_account);
       answer = answerOf(job->error());
     }
   }
@@ -166,15 +166,15 @@ QCoro::Task<ApiKeyStore::Location> ApiKeyStore::store(QString key) {
       m_inKeyring = !key.isEmpty();
       m_keyringKey = key;
       // The keyring has it now; a copy in plain text would only be a risk.
-      removeKeyFromSettingsFile();
+      removeKeyFromSettingsFile(m_fileKey);
     } else {
       m_keyringAvailable = false;
       m_inKeyring = false;
       m_keyringKey.clear();
       if (key.isEmpty())
-        removeKeyFromSettingsFile();
+        removeKeyFromSettingsFile(m_fileKey);
       else
-        writeKeyToSettingsFile(key);
+        writeKeyToSettingsFile(m_fileKey, key);
     }
   } catch (...) {
     failure = std::current_exception();
@@ -185,7 +185,14 @@ QCoro::Task<ApiKeyStore::Location> ApiKeyStore::store(QString key) {
   co_return location();
 }
 
-QCoro::Task<void> requireGeminiApiKey() {
+QCoro::Task<void> requireModelSettings(bool vision) {
+  if (Config::provider() == Config::Provider::OpenAi) {
+    co_await ApiKeyStore::instance(Config::Provider::OpenAi).load();
+    const QString model = vision ? Config::openAiVisionModel() : Config::openAiTextModel();
+    if (model.trimmed().isEmpty())
+      throw MissingModelException();
+    co_return;
+  }
   co_await ApiKeyStore::instance().load();
   if (Config::geminiApiKey().trimmed().isEmpty())
     throw MissingApiKeyException();

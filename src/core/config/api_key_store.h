@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/config/config.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
@@ -8,11 +10,13 @@
 
 namespace pantrova {
 
-// Where the Gemini API key is kept between runs: the system's keyring (the Secret Service
+// Where a provider's API key is kept between runs: the system's keyring (the Secret Service
 // on Linux desktops, KWallet, the Windows credential store) through QtKeychain, or, where
 // no keyring answers, the settings file, made readable by its owner alone. Never a box
-// file, never a log. The environment variable PANTROVA_GEMINI_API_KEY overrides both; that
-// is Config's business, not this store's.
+// file, never a log. Each provider has its own store, under its own keyring entry and
+// settings-file key, so a key meant for one server is never sent to another. The
+// provider's environment variable (PANTROVA_GEMINI_API_KEY, PANTROVA_OPENAI_API_KEY)
+// overrides both; that is Config's business, not this store's.
 //
 // PANTROVA_KEYRING=off makes the store behave as if no keyring answered (tests, and
 // machines where asking one would hang).
@@ -30,7 +34,7 @@ public:
     using std::runtime_error::runtime_error;
   };
 
-  static ApiKeyStore &instance();
+  static ApiKeyStore &instance(Config::Provider provider = Config::Provider::Gemini);
 
   // Asks the keyring once per run; afterwards key() answers without waiting. Any number of
   // callers may await it, before, during or after the first asking.
@@ -49,9 +53,11 @@ public:
   // std::runtime_error when the settings file cannot be written.
   QCoro::Task<Location> store(QString key);
 
-  // The name the key is kept under in the keyring (service, then account).
+  // The name the key is kept under in the keyring (service, then account), and its key in
+  // the settings file.
   static QString keyringService() { return QStringLiteral("ai-pantrova"); }
-  static QString keyringAccount() { return QStringLiteral("gemini-api-key"); }
+  QString keyringAccount() const { return m_account; }
+  QString settingsFileKey() const { return m_fileKey; }
   static bool keyringDisabled();
 
 Q_SIGNALS:
@@ -59,9 +65,11 @@ Q_SIGNALS:
   void changed();
 
 private:
-  ApiKeyStore() = default;
+  ApiKeyStore(QString account, QString fileKey) : m_account(std::move(account)), m_fileKey(std::move(fileKey)) {}
   QCoro::Task<void> loadFromKeyring();
 
+  const QString m_account;
+  const QString m_fileKey;
   bool m_loaded = false;
   bool m_loading = false;
   bool m_keyringAvailable = false;
@@ -70,10 +78,11 @@ private:
   bool m_inKeyring = false;
 };
 
-// Nothing may go to Gemini without a key. Waits for the keyring's answer, then throws
-// MissingApiKeyException when no key is set anywhere (environment, keyring, settings file).
-// Every view model that talks to Gemini awaits this first, so a first run without a key
-// sends nothing and the screens can say what to do instead.
-QCoro::Task<void> requireGeminiApiKey();
+// Nothing may go to the model before the settings it needs are there: for Gemini a key, for
+// an OpenAI-compatible server the name of the model `vision` (or not) asks for (a local
+// server needs no key). Waits for the keyring's answer, then throws MissingApiKeyException
+// when something is missing. Every view model that talks to the model awaits this first,
+// so a first run sends nothing and the screens can say what to do instead.
+QCoro::Task<void> requireModelSettings(bool vision);
 
 } // namespace pantrova

@@ -33,7 +33,17 @@ const QList<Config::Entry> &Config::entries() {
       {Key::DesktopDir, "paths/desktopDir", "PANTROVA_DESKTOP_DIR",
        "where reports are saved (default: desktop folder)", false},
       {Key::TransferTimeout, "network/transferTimeout", "PANTROVA_TRANSFER_TIMEOUT",
-       "seconds before a stalled request is given up", false},
+       "seconds without a new byte before a request is given up", false},
+      {Key::AiProvider, "ai/provider", "PANTROVA_AI_PROVIDER",
+       "who answers: gemini, or openai for any OpenAI-compatible server", false},
+      {Key::OpenAiBaseUrl, "openai/baseUrl", "PANTROVA_OPENAI_BASE_URL",
+       "address of the OpenAI-compatible server, up to /v1", false},
+      {Key::OpenAiApiKey, "openai/apiKey", "PANTROVA_OPENAI_API_KEY",
+       "the OpenAI-compatible server's key, if it wants one (never logged, never shown in full)", true},
+      {Key::OpenAiTextModel, "openai/textModel", "PANTROVA_OPENAI_TEXT_MODEL",
+       "the OpenAI-compatible server's model that writes recipes", false},
+      {Key::OpenAiVisionModel, "openai/visionModel", "PANTROVA_OPENAI_VISION_MODEL",
+       "the OpenAI-compatible server's model that reads food photos", false},
   };
   return list;
 }
@@ -75,6 +85,16 @@ QString Config::defaultValue(Key key) {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   case Key::TransferTimeout:
     return QStringLiteral("120");
+  case Key::AiProvider:
+    return QStringLiteral("gemini");
+  // Where the common local model servers listen.
+  case Key::OpenAiBaseUrl:
+    return QStringLiteral("http://localhost:11434/v1");
+  // No model is right for every server: the person names the ones they have.
+  case Key::OpenAiApiKey:
+  case Key::OpenAiTextModel:
+  case Key::OpenAiVisionModel:
+    return {};
   }
   Q_UNREACHABLE();
 }
@@ -90,7 +110,7 @@ QString Config::settingsFilePath() {
 bool Config::isOverridden(Key key) {
   const Entry &entry = entryOf(key);
   // An empty variable does not take a key away from the keyring.
-  if (key == Key::GeminiApiKey)
+  if (entry.secret)
     return !qEnvironmentVariableIsEmpty(entry.environment);
   return qEnvironmentVariableIsSet(entry.environment);
 }
@@ -103,7 +123,9 @@ QString Config::value(Key key) {
     return qEnvironmentVariable(entry.environment);
   // The key lives in the keyring, or in the settings file where there is none.
   if (key == Key::GeminiApiKey)
-    return ApiKeyStore::instance().key();
+    return ApiKeyStore::instance(Provider::Gemini).key();
+  if (key == Key::OpenAiApiKey)
+    return ApiKeyStore::instance(Provider::OpenAi).key();
   const QSettings settings(settingsFilePath(), QSettings::IniFormat);
   const QVariant stored = settings.value(QLatin1String(entry.settingsKey));
   if (stored.isValid())
@@ -129,17 +151,30 @@ QString Config::displayValue(Key key) {
   QString where;
   if (isOverridden(key))
     where = QLatin1String(entryOf(key).environment);
-  else if (ApiKeyStore::instance().location() == ApiKeyStore::Location::Keyring)
+  else if (ApiKeyStore::instance(key == Key::GeminiApiKey ? Provider::Gemini : Provider::OpenAi).location() ==
+           ApiKeyStore::Location::Keyring)
     where = QStringLiteral("the system keyring");
   else
     where = QStringLiteral("the settings file");
   return QStringLiteral("(set, %1 characters, from %2)").arg(v.size()).arg(where);
 }
 
-int Config::transferTimeoutSeconds() {
+static int positiveSeconds(Config::Key key) {
   bool ok = false;
-  const int seconds = value(Key::TransferTimeout).toInt(&ok);
-  return ok && seconds > 0 ? seconds : defaultValue(Key::TransferTimeout).toInt();
+  const int seconds = Config::value(key).toInt(&ok);
+  return ok && seconds > 0 ? seconds : Config::defaultValue(key).toInt();
+}
+
+int Config::transferTimeoutSeconds() { return positiveSeconds(Key::TransferTimeout); }
+
+Config::Provider Config::provider() {
+  return value(Key::AiProvider).trimmed().compare(QLatin1String("openai"), Qt::CaseInsensitive) == 0
+             ? Provider::OpenAi
+             : Provider::Gemini;
+}
+
+QString Config::providerWord(Provider provider) {
+  return provider == Provider::OpenAi ? QStringLiteral("openai") : QStringLiteral("gemini");
 }
 
 } // namespace pantrova

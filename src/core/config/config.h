@@ -25,7 +25,16 @@ public:
     DataDir,
     DesktopDir,
     TransferTimeout,
+    AiProvider,
+    OpenAiBaseUrl,
+    OpenAiApiKey,
+    OpenAiTextModel,
+    OpenAiVisionModel,
   };
+
+  // Who answers the recipe and scan questions: Gemini, or any server that speaks the OpenAI
+  // chat completions API (a model on this machine, or another service).
+  enum class Provider { Gemini, OpenAi };
 
   struct Entry {
     Key key;
@@ -71,6 +80,18 @@ public:
   static QString desktopDir() { return value(Key::DesktopDir); }
   // Seconds; a value that is not a positive number falls back to the default.
   static int transferTimeoutSeconds();
+
+  // "openai" names the OpenAI-compatible server; anything else, Gemini.
+  static Provider provider();
+  static QString providerWord(Provider provider);
+  static QUrl openAiBaseUrl() { return QUrl(value(Key::OpenAiBaseUrl)); }
+  static QString openAiApiKey() { return value(Key::OpenAiApiKey); }
+  static QString openAiTextModel() { return value(Key::OpenAiTextModel); }
+  static QString openAiVisionModel() { return value(Key::OpenAiVisionModel); }
+  // The key the configured provider's requests carry.
+  static QString apiKey(Provider provider) {
+    return value(provider == Provider::Gemini ? Key::GeminiApiKey : Key::OpenAiApiKey);
+  }
 };
 
 } // namespace pantrova

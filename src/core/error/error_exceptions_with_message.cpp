@@ -32,6 +32,10 @@ QString missingApiKey() {
   return QCoreApplication::translate("ErrorTexts",
                                      "Add your Gemini API key in General Settings to use the AI.");
 }
+QString missingModel() {
+  return QCoreApplication::translate("ErrorTexts",
+                                     "Add the name of your AI server's model in General Settings to use the AI.");
+}
 } // namespace ErrorTexts
 
 ErrorMessage errorMessageFor(const std::exception_ptr &error, LocalOperation operation) {
@@ -45,6 +49,8 @@ ErrorMessage errorMessageFor(const std::exception_ptr &error, LocalOperation ope
     return ErrorMessage(ErrorTexts::server());
   } catch (const FilterException &) {
     return ErrorMessage(ErrorTexts::filtered());
+  } catch (const MissingModelException &) {
+    return ErrorMessage(ErrorTexts::missingModel());
   } catch (const MissingApiKeyException &) {
     return ErrorMessage(ErrorTexts::missingApiKey());
   } catch (const LocalDataException &) {
@@ -67,6 +73,8 @@ ErrorMessage remoteErrorMessageFor(const std::exception_ptr &error) {
     return ErrorMessage(ErrorTexts::server());
   } catch (const FilterException &) {
     return ErrorMessage(ErrorTexts::filtered());
+  } catch (const MissingModelException &) {
+    return ErrorMessage(ErrorTexts::missingModel());
   } catch (const MissingApiKeyException &) {
     return ErrorMessage(ErrorTexts::missingApiKey());
   } catch (...) {

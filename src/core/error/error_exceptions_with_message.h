@@ -31,6 +31,8 @@ QString localStorageDelete();
 QString unexpected();
 // No key yet: what to do instead of a server error.
 QString missingApiKey();
+// The OpenAI-compatible server's model is not named yet.
+QString missingModel();
 } // namespace ErrorTexts
 
 // Which local-storage text an operation uses when it fails.

@@ -12,6 +12,11 @@ struct ServerException : std::exception {
   const char *what() const noexcept override { return "ServerException"; }
 };
 
+// A server that refused the request's key (401 or 403).
+struct KeyRefusedException : ServerException {
+  const char *what() const noexcept override { return "KeyRefusedException"; }
+};
+
 // The model's answer has no candidates: it was filtered.
 struct FilterException : std::exception {
   const char *what() const noexcept override { return "FilterException"; }
@@ -35,6 +40,13 @@ struct LocalStorageException : std::exception {
 // No Gemini API key is set: nothing was sent. The screens offer to open the settings.
 struct MissingApiKeyException : std::exception {
   const char *what() const noexcept override { return "MissingApiKeyException"; }
+};
+
+// The OpenAI-compatible server is chosen but the model a request needs is not named: nothing
+// was sent. The screens treat it as a missing key (they offer to open the settings), only
+// the words differ.
+struct MissingModelException : MissingApiKeyException {
+  const char *what() const noexcept override { return "MissingModelException"; }
 };
 
 } // namespace pantrova

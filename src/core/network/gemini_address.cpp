@@ -10,7 +10,9 @@ QUrl geminiUrl(const QString &model, QStringView method) {
   QString base = Config::geminiBaseUrl().toString(QUrl::FullyEncoded);
   while (base.endsWith(QLatin1Char('/')))
     base.chop(1);
-  QString path = base + QStringLiteral("/v1beta/models/") + model;
+  QString path = base + QStringLiteral("/v1beta/models");
+  if (!model.isEmpty())
+    path += QLatin1Char('/') + model;
   if (!method.isEmpty()) {
     path += QLatin1Char(':');
     path += method;

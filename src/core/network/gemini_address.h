@@ -8,7 +8,8 @@
 namespace pantrova {
 
 // The one place a Gemini address is made: the configured base, then /v1beta/models/MODEL,
-// then ":METHOD" when one is named. It never has a query: the key goes in a header (see
+// then ":METHOD" when one is named; without a model, the catalogue's list at
+// /v1beta/models. It never has a query: the key goes in a header (see
 // geminiRequest), because proxies and server logs record addresses.
 QUrl geminiUrl(const QString &model, QStringView method = {});
 

@@ -30,6 +30,15 @@ public:
   QString privacyUrl() const { return Config::privacyUrl(); }
   QString version() const { return QStringLiteral(PANTROVA_VERSION); }
   bool hasGeminiApiKey() const { return !Config::geminiApiKey().trimmed().isEmpty(); }
+  // Whether the configured provider has what a request needs (Gemini its key, an
+  // OpenAI-compatible server the model for text or for photos), asked when a request failed
+  // to tell "nothing was sent" from a failure on the way.
+  Q_INVOKABLE bool readyToAsk(bool vision) const {
+    if (!usesOpenAi())
+      return hasGeminiApiKey();
+    return !(vision ? Config::openAiVisionModel() : Config::openAiTextModel()).trimmed().isEmpty();
+  }
+  Q_INVOKABLE bool usesOpenAi() const { return Config::provider() == Config::Provider::OpenAi; }
 
 Q_SIGNALS:
   void apiKeyChanged();

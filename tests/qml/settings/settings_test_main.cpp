@@ -13,6 +13,7 @@
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
 #include "fakes/fake_gemini.h"
+#include "fakes/fake_openai.h"
 #include "storage/blocking_wait.h"
 #include "storage/box_store.h"
 #include "unit/storage/box_test_support.h"
@@ -35,13 +36,18 @@ class TestControl : public QObject {
   Q_OBJECT
   Q_PROPERTY(int requestCount READ requestCount)
   Q_PROPERTY(QString screenshotFolder READ screenshotFolder CONSTANT)
+  Q_PROPERTY(int openAiRequestCount READ openAiRequestCount)
+  Q_PROPERTY(QString openAiUrl READ openAiUrl CONSTANT)
 
 public:
   explicit TestControl(QString dataDir, QObject *parent = nullptr) : QObject(parent), m_dataDir(std::move(dataDir)) {}
 
   testing::FakeGemini gemini;
+  testing::FakeOpenAi openAi;
 
   int requestCount() const { return gemini.requestCount(); }
+  int openAiRequestCount() const { return openAi.requestCount(); }
+  QString openAiUrl() const { return openAi.apiBaseUrl().toString(); }
   QString screenshotFolder() const {
     const QString folder = QStringLiteral(PANTROVA_BINARY_DIR "/screenshots/settings");
     QDir().mkpath(folder);
@@ -50,11 +56,14 @@ public:
 
   Q_INVOKABLE void resetGemini() {
     gemini.clear();
+    openAi.clear();
+    openAi.setRequiredKey({});
     gemini.setAcceptedKey({});
     gemini.setCatalogueReply({});
     setOffline(false);
   }
   Q_INVOKABLE void setAcceptedKey(const QString &key) { gemini.setAcceptedKey(key.toUtf8()); }
+  Q_INVOKABLE void setOpenAiRequiredKey(const QString &key) { openAi.setRequiredKey(key.toUtf8()); }
   // The service refuses every key, in these words of its own.
   Q_INVOKABLE void setRefusal(const QString &message) {
     const QJsonObject error{{QStringLiteral("code"), 403}, {QStringLiteral("message"), message},
@@ -115,11 +124,15 @@ public Q_SLOTS:
     qunsetenv("PANTROVA_GEMINI_API_KEY");
     qunsetenv("PANTROVA_TEXT_MODEL");
     qunsetenv("PANTROVA_VISION_MODEL");
+    for (const char *name : {"PANTROVA_AI_PROVIDER", "PANTROVA_OPENAI_BASE_URL", "PANTROVA_OPENAI_API_KEY",
+                             "PANTROVA_OPENAI_TEXT_MODEL", "PANTROVA_OPENAI_VISION_MODEL"})
+      qunsetenv(name);
     Fonts::loadAll();
     Fonts::loadArabic();
     Platform::instance()->setDryRun(true);
     m_control = new TestControl(m_data.path(), this);
     m_control->gemini.start();
+    m_control->openAi.start();
     qputenv("PANTROVA_GEMINI_BASE_URL", m_control->gemini.baseUrl().toString().toUtf8());
     m_control->setOffline(false);
     qmlRegisterSingletonInstance("Pantrova.Test", 1, 0, "TestControl", m_control);

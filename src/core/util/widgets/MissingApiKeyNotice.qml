@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
 
-// What a screen that asks the AI shows when no API key is set (the view models then send
-// nothing and fail with the "Add your Gemini API key…" message): that text, and a button
-// that opens General Settings at the AI card with the key field ready.
+// What a screen that asks the AI shows when the provider lacks what a request needs (no
+// Gemini key, or no model named for the OpenAI-compatible server; the view models then send
+// nothing and fail with the "Add … in General Settings" message): that text, and a button
+// that opens General Settings at the AI card.
 //
-//   MissingApiKeyNotice { visible: outcome.failed && !AppConfig.hasGeminiApiKey }
+//   MissingApiKeyNotice { visible: outcome.failed && !AppConfig.readyToAsk(false) }
 Column {
     id: notice
     objectName: "missingApiKeyNotice"
@@ -24,7 +25,10 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: qsTranslate("ErrorTexts", "Add your Gemini API key in General Settings to use the AI.")
+        // Read again each time the notice shows: the provider may have changed meanwhile.
+        text: notice.visible && AppConfig.usesOpenAi()
+              ? qsTranslate("ErrorTexts", "Add the name of your AI server's model in General Settings to use the AI.")
+              : qsTranslate("ErrorTexts", "Add your Gemini API key in General Settings to use the AI.")
         font.family: Theme.defaultFont.family
         font.pixelSize: Theme.fontSize.lead
         color: Theme.onSurface

@@ -15,8 +15,8 @@ QCoro::Task<QString> FoodScanningViewModelImpl::foodOverview(QString imagePath) 
   // Held for the whole call: the registry keeps them alive anyway, a test's may not.
   const auto service = m_service;
   const auto networkInfo = m_networkInfo;
-  // Without a key the provider would refuse the request: say so before anything is sent.
-  co_await requireGeminiApiKey();
+  // Without its key or model the provider would refuse the request: say so before anything is sent.
+  co_await requireModelSettings(true);
   if (co_await networkInfo->isNotConnected())
     throw OfflineException();
   co_return co_await service->getResult(std::move(imagePath));
@@ -26,8 +26,8 @@ QCoro::Task<QString> FoodScanningViewModelImpl::foodMoreDetails(QString imagePat
                                                                 QString question) {
   const auto service = m_service;
   const auto networkInfo = m_networkInfo;
-  // Without a key the provider would refuse the request: say so before anything is sent.
-  co_await requireGeminiApiKey();
+  // Without its key or model the provider would refuse the request: say so before anything is sent.
+  co_await requireModelSettings(true);
   if (co_await networkInfo->isNotConnected())
     throw OfflineException();
   co_return co_await service->getResult(std::move(imagePath), std::move(resultOverview), std::move(question));

@@ -12,10 +12,12 @@ class QJSEngine;
 
 namespace pantrova {
 
-// What a person needs to use the AI at all: the Gemini API key and the text and vision
-// models, as the settings card shows and changes them. The key is kept by ApiKeyStore (the
-// system's keyring, else the settings file made private); the models go in the settings
-// file. Environment variables override all three, and the card says when one does.
+// What a person needs to use the AI at all: the provider (Gemini, or an OpenAI-compatible
+// server and its address), its API key and its text and vision models, as the settings card
+// shows and changes them. Key and models are those of the provider chosen now: switching
+// the provider shows the other one's, each kept apart. The key is kept by ApiKeyStore (the
+// system's keyring, else the settings file made private); the rest goes in the settings
+// file. Environment variables override each, and the card says when one does.
 // No property or method hands the key itself to QML, where any binding could show it: the
 // card gets whether there is one, where it is kept and its last four characters.
 class AiSettings : public QObject {
@@ -32,16 +34,24 @@ class AiSettings : public QObject {
   Q_PROPERTY(bool hasApiKey READ hasApiKey NOTIFY changed)
   Q_PROPERTY(KeyLocation keyLocation READ keyLocation NOTIFY changed)
   Q_PROPERTY(bool keyringAvailable READ keyringAvailable NOTIFY changed)
-  Q_PROPERTY(bool apiKeyFromEnvironment READ apiKeyFromEnvironment CONSTANT)
-  Q_PROPERTY(QString apiKeyVariable READ apiKeyVariable CONSTANT)
+  Q_PROPERTY(bool apiKeyFromEnvironment READ apiKeyFromEnvironment NOTIFY changed)
+  Q_PROPERTY(QString apiKeyVariable READ apiKeyVariable NOTIFY changed)
   Q_PROPERTY(QString textModel READ textModel NOTIFY changed)
   Q_PROPERTY(QString visionModel READ visionModel NOTIFY changed)
-  Q_PROPERTY(bool textModelFromEnvironment READ textModelFromEnvironment CONSTANT)
-  Q_PROPERTY(bool visionModelFromEnvironment READ visionModelFromEnvironment CONSTANT)
-  Q_PROPERTY(QString textModelVariable READ textModelVariable CONSTANT)
-  Q_PROPERTY(QString visionModelVariable READ visionModelVariable CONSTANT)
-  Q_PROPERTY(QStringList modelSuggestions READ modelSuggestions CONSTANT)
-  Q_PROPERTY(QString defaultModel READ defaultModel CONSTANT)
+  Q_PROPERTY(bool textModelFromEnvironment READ textModelFromEnvironment NOTIFY changed)
+  Q_PROPERTY(bool visionModelFromEnvironment READ visionModelFromEnvironment NOTIFY changed)
+  Q_PROPERTY(QString textModelVariable READ textModelVariable NOTIFY changed)
+  Q_PROPERTY(QString visionModelVariable READ visionModelVariable NOTIFY changed)
+  Q_PROPERTY(QStringList modelSuggestions READ modelSuggestions NOTIFY changed)
+  Q_PROPERTY(QString defaultModel READ defaultModel NOTIFY changed)
+  // "gemini" or "openai".
+  Q_PROPERTY(QString provider READ provider NOTIFY changed)
+  Q_PROPERTY(bool providerFromEnvironment READ providerFromEnvironment NOTIFY changed)
+  Q_PROPERTY(QString providerVariable READ providerVariable CONSTANT)
+  // The OpenAI-compatible server's address, up to its /v1.
+  Q_PROPERTY(QString baseUrl READ baseUrl NOTIFY changed)
+  Q_PROPERTY(bool baseUrlFromEnvironment READ baseUrlFromEnvironment NOTIFY changed)
+  Q_PROPERTY(QString baseUrlVariable READ baseUrlVariable CONSTANT)
 
 public:
   enum class KeyLocation { Nowhere, Keyring, SettingsFile };
@@ -63,24 +73,37 @@ public:
   bool visionModelFromEnvironment() const;
   QString textModelVariable() const;
   QString visionModelVariable() const;
-  // Current models first, then the ones the app was designed with (retired by the provider,
-  // still selectable).
+  // Gemini: current models first, then the ones the app was designed with (retired by the
+  // provider, still selectable). An OpenAI-compatible server: none; its Check lists them.
   static QStringList modelSuggestions();
   QString defaultModel() const;
+  QString provider() const;
+  bool providerFromEnvironment() const;
+  QString providerVariable() const;
+  QString baseUrl() const;
+  bool baseUrlFromEnvironment() const;
+  QString baseUrlVariable() const;
+
+  // Writes the provider ("gemini" or "openai") into the settings file; false for another word.
+  Q_INVOKABLE bool setProvider(const QString &provider);
+  // Writes the server's address; false (and nothing written) for one that is not an http or
+  // https address.
+  Q_INVOKABLE bool setBaseUrl(const QString &address);
 
   // Keeps the key (see ApiKeyStore::store); an empty one removes it. `outcome` (the
   // screen's) ends done with where it went ("keyring", "settingsFile", "nowhere") or failed
   // with the text to show.
   Q_INVOKABLE void setApiKey(const QString &key, pantrova::AsyncState *outcome);
-  // Writes a model into the settings file; false (and nothing written) for a text that is
-  // not a model name.
+  // Writes the chosen provider's model into the settings file; false (and nothing written)
+  // for a text that is not a model name.
   Q_INVOKABLE bool setTextModel(const QString &name);
   Q_INVOKABLE bool setVisionModel(const QString &name);
   Q_INVOKABLE static bool isModelName(const QString &name);
 
-  // Asks the service whether it takes `key` (empty: the key requests carry) and knows the
-  // two models; `outcome` ends done
-  // with GeminiAccessReport::toVariantMap(), or failed (offline, no answer, server error).
+  // Asks the chosen provider's service whether it takes `key` (empty: the key requests carry)
+  // and knows the two models (an OpenAI-compatible server: lists its models); `outcome` ends
+  // done with GeminiAccessReport::toVariantMap(), or failed (offline, no answer, server
+  // error).
   Q_INVOKABLE void check(const QString &key, const QString &textModel, const QString &visionModel,
                          pantrova::AsyncState *outcome);
 

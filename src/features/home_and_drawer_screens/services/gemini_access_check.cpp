@@ -3,6 +3,7 @@
 #include "core/error/exceptions_without_message.h"
 #include "core/network/gemini_address.h"
 #include "core/network/http_client.h"
+#include "features/meals/data/services/model_client.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -110,7 +111,8 @@ QVariantMap GeminiAccessReport::toVariantMap() const {
   return {{QStringLiteral("key"), keyWord(key)},
           {QStringLiteral("serviceMessage"), serviceMessage},
           {QStringLiteral("text"), modelMap(text)},
-          {QStringLiteral("vision"), modelMap(vision)}};
+          {QStringLiteral("vision"), modelMap(vision)},
+          {QStringLiteral("serverModels"), serverModels}};
 }
 
 bool isGeminiModelName(const QString &name) {
@@ -158,6 +160,27 @@ QCoro::Task<GeminiAccessReport> checkGeminiAccess(QString key, QString textModel
     }
     model->verdict = *answer.model;
   }
+  co_return report;
+}
+
+QCoro::Task<GeminiAccessReport> checkOpenAiAccess(QString key, QString textModel, QString visionModel,
+                                                  std::function<QCoro::Task<bool>()> isNotConnected) {
+  Report report;
+  report.text.name = textModel.trimmed();
+  report.vision.name = visionModel.trimmed();
+  key = key.trimmed();
+  if (co_await isNotConnected())
+    throw OfflineException();
+  try {
+    report.serverModels = co_await modelClient(Config::Provider::OpenAi).modelNames(key);
+  } catch (const KeyRefusedException &) {
+    report.key = Report::Key::Refused;
+    co_return report;
+  }
+  report.key = key.isEmpty() ? Report::Key::Missing : Report::Key::Accepted;
+  for (Report::ModelResult *model : {&report.text, &report.vision})
+    if (!model->name.isEmpty())
+      model->verdict = report.serverModels.contains(model->name) ? Report::Model::Works : Report::Model::NotFound;
   co_return report;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -36,8 +37,12 @@ struct GeminiAccessReport {
   QString serviceMessage;
   ModelResult text;
   ModelResult vision;
+  // What an OpenAI-compatible server listed (GET {base}/models); Gemini's check asks for each
+  // model instead and leaves it empty.
+  QStringList serverModels;
 
-  // {key, serviceMessage, text: {name, verdict}, vision: {name, verdict}} with the verdicts
+  // {key, serviceMessage, text: {name, verdict}, vision: {name, verdict}, serverModels} with
+  // the verdicts
   // as lower-camel-case words ("accepted", "notFound", ...), for the screen.
   QVariantMap toVariantMap() const;
 };
@@ -51,6 +56,13 @@ bool isGeminiModelName(const QString &name);
 // TransportError when the service does not answer, and ServerException for any other
 // status it does not expect.
 QCoro::Task<GeminiAccessReport> checkGeminiAccess(QString key, QString textModel, QString visionModel,
+                                                  std::function<QCoro::Task<bool>()> isNotConnected);
+
+// Checks an OpenAI-compatible server of the settings: lists its models with `key` (none is
+// fine: a local server wants none) and says for each named model whether it is among them.
+// A model left empty stays Unchecked. The key is Missing without one and the list came,
+// Accepted with one, Refused on 401 or 403. Fails as checkGeminiAccess does.
+QCoro::Task<GeminiAccessReport> checkOpenAiAccess(QString key, QString textModel, QString visionModel,
                                                   std::function<QCoro::Task<bool>()> isNotConnected);
 
 } // namespace pantrova

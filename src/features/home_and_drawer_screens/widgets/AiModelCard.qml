@@ -6,8 +6,9 @@ import Pantrova.Home
 import Pantrova.State
 import Pantrova.Widgets
 
-// What the AI needs before it can answer: the Gemini API key and the two models, and a
-// "Check" that asks the service whether they work. The key is kept in the system's keyring
+// What the AI needs before it can answer: who answers (Gemini, or an OpenAI-compatible server
+// at an address, such as a model on this machine), that provider's key and two models, and
+// a "Check" that asks the service whether they work. The key is kept in the system's keyring
 // (or, with none, in the settings file readable only by its owner) and never comes back to
 // this card: it shows where the key is and its last four characters, and "Replace key"
 // opens an empty field for a new one. Whatever a server or a person wrote (the service's
@@ -48,10 +49,51 @@ Item {
     AsyncState { id: checkOutcome }
     AsyncState { id: saveOutcome }
 
+    readonly property bool openAi: AiSettings.provider === "openai"
+    // Another provider's check says nothing about this one.
+    onOpenAiChanged: checkOutcome.reset()
+
+    // The lines a check of an OpenAI-compatible server ends with.
+    function serverCheckLines(result) {
+        const lines = []
+        switch (result.key) {
+        case "missing":
+            lines.push({ ok: true, part: "key", text: qsTr("The server answered without a key.") })
+            break
+        case "accepted":
+            lines.push({ ok: true, part: "key", text: qsTr("The server accepts this key.") })
+            break
+        case "refused":
+            lines.push({ ok: false, part: "key", text: qsTr("The server refused this key.") })
+            return lines
+        }
+        lines.push({ ok: result.serverModels.length > 0, part: "list",
+                     text: result.serverModels.length > 0
+                           ? qsTr("The server offers: %1").arg(result.serverModels.join(", "))
+                           : qsTr("The server offers no models.") })
+        const models = [
+            { part: "text", model: result.text, works: qsTr("Text model %1 is on the server."),
+              notFound: qsTr("Text model %1 is not on the server."), unnamed: qsTr("Name a text model.") },
+            { part: "vision", model: result.vision, works: qsTr("Vision model %1 is on the server."),
+              notFound: qsTr("Vision model %1 is not on the server."), unnamed: qsTr("Name a vision model.") }
+        ]
+        for (const m of models) {
+            if (m.model.verdict === "works")
+                lines.push({ ok: true, part: m.part, text: m.works.arg(m.model.name) })
+            else if (m.model.verdict === "notFound")
+                lines.push({ ok: false, part: m.part, text: m.notFound.arg(m.model.name) })
+            else
+                lines.push({ ok: false, part: m.part, text: m.unnamed })
+        }
+        return lines
+    }
+
     // The lines a check ends with, in the language in effect.
     function checkLines(result) {
         if (!result)
             return []
+        if (result.serverModels !== undefined && openAi)
+            return serverCheckLines(result)
         const lines = []
         switch (result.key) {
         case "missing":
@@ -179,18 +221,115 @@ Item {
                 font.bold: true
                 color: Theme.bodySmall.color
             }
+            // ---- the provider ---------------------------------------------------------
+            ButtonGroup { id: providerGroup }
+            Flow {
+                objectName: "providerChoice"
+                width: parent.width
+                spacing: 8
+                RadioButton {
+                    objectName: "providerGemini"
+                    text: qsTr("Google Gemini")
+                    Accessible.name: qsTr("Provider: Google Gemini")
+                    ButtonGroup.group: providerGroup
+                    checked: !root.openAi
+                    enabled: !AiSettings.providerFromEnvironment
+                    onToggled: if (checked) AiSettings.setProvider("gemini")
+                }
+                RadioButton {
+                    objectName: "providerOpenAi"
+                    text: qsTr("OpenAI-compatible server")
+                    Accessible.name: qsTr("Provider: OpenAI-compatible server")
+                    ButtonGroup.group: providerGroup
+                    checked: root.openAi
+                    enabled: !AiSettings.providerFromEnvironment
+                    onToggled: if (checked) AiSettings.setProvider("openai")
+                }
+            }
             Text {
+                objectName: "providerNote"
+                textFormat: Text.PlainText
+                width: parent.width
+                visible: AiSettings.providerFromEnvironment
+                horizontalAlignment: Text.AlignLeft
+                wrapMode: Text.Wrap
+                text: qsTr("Set by %1.").arg(AiSettings.providerVariable)
+                font.family: Theme.defaultFont.family
+                font.pixelSize: Theme.fontSize.note
+                color: Theme.onSurfaceVariant
+            }
+            Text {
+                objectName: "providerDescription"
                 textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
-                text: qsTr("Recipes and food scans are written by Google's Gemini, with your own API key. You can get a key free of charge from Google AI Studio.")
+                text: root.openAi
+                      ? qsTr("Recipes and food scans are written by a server that speaks the OpenAI chat completions API: a model server on this machine keeps your photos on it, and needs no key.")
+                      : qsTr("Recipes and food scans are written by Google's Gemini, with your own API key. You can get a key free of charge from Google AI Studio.")
                 font.family: Theme.defaultFont.family
                 font.pixelSize: Theme.fontSize.body
                 color: Theme.onSurfaceVariant
             }
+
+            // ---- the server's address (OpenAI-compatible only) ------------------------
+            Column {
+                objectName: "serverAddress"
+                width: parent.width
+                spacing: 4
+                visible: root.openAi
+                Text {
+                    textFormat: Text.PlainText
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: qsTr("Server address")
+                    font.family: Theme.defaultFont.family
+                    font.pixelSize: Theme.fontSize.lead
+                    font.bold: true
+                    color: Theme.onSurface
+                }
+                TextField {
+                    id: baseUrlField
+                    objectName: "baseUrlField"
+                    property bool refused: false
+                    width: Math.min(parent.width, 420)
+                    anchors.left: parent.left
+                    implicitHeight: Math.max(48, contentHeight + topPadding + bottomPadding)
+                    enabled: !AiSettings.baseUrlFromEnvironment
+                    text: AiSettings.baseUrl
+                    // An address reads left to right in either language.
+                    horizontalAlignment: TextInput.AlignLeft
+                    LayoutMirroring.enabled: false
+                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                    selectByMouse: true
+                    Accessible.name: qsTr("Server address")
+                    function commit() {
+                        if (text.trim() === AiSettings.baseUrl)
+                            return
+                        refused = !AiSettings.setBaseUrl(text)
+                    }
+                    onAccepted: commit()
+                    onActiveFocusChanged: if (!activeFocus) commit()
+                    onTextEdited: refused = false
+                }
+                Text {
+                    objectName: "baseUrlNote"
+                    textFormat: Text.PlainText
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
+                    text: AiSettings.baseUrlFromEnvironment
+                          ? qsTr("Set by %1.").arg(AiSettings.baseUrlVariable)
+                          : baseUrlField.refused ? qsTr("Enter an address that starts with http:// or https://.")
+                                                 : qsTr("Up to its /v1, as http://localhost:11434/v1 for a model server on this machine.")
+                    font.family: Theme.defaultFont.family
+                    font.pixelSize: Theme.fontSize.note
+                    color: baseUrlField.refused ? Theme.error : Theme.onSurfaceVariant
+                }
+            }
             Button {
                 objectName: "getKeyButton"
+                visible: !root.openAi
                 // At the start edge: the right one in Arabic.
                 anchors.left: parent.left
                 flat: true
@@ -203,7 +342,7 @@ Item {
                 textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
-                text: qsTr("Gemini API key")
+                text: root.openAi ? qsTr("Server key (if it wants one)") : qsTr("Gemini API key")
                 font.family: Theme.defaultFont.family
                 font.pixelSize: Theme.fontSize.lead
                 font.bold: true
@@ -269,7 +408,7 @@ Item {
                     echoMode: shown ? TextInput.Normal : TextInput.Password
                     placeholderText: AiSettings.keyLocation === AiSettings.Nowhere ? qsTr("Paste your key here")
                                                                                  : qsTr("Paste the new key here")
-                    Accessible.name: qsTr("Gemini API key")
+                    Accessible.name: root.openAi ? qsTr("Server key") : qsTr("Gemini API key")
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
                     selectByMouse: true
                     onAccepted: if (text.trim().length > 0) root.saveKey()
@@ -387,6 +526,7 @@ Item {
             Text {
                 textFormat: Text.PlainText
                 width: parent.width
+                visible: !root.openAi
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 text: qsTr("%1 follows Google's newest stable Flash model and reads text and pictures alike. gemini-pro and gemini-pro-vision, which the app was first made with, have been retired by Google.").arg(AiSettings.defaultModel)

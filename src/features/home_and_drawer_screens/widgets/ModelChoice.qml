@@ -15,7 +15,8 @@ Column {
     property bool fromEnvironment: false
     property string variable
     readonly property string text: combo.editText.trim()
-    readonly property bool valid: AiSettings.isModelName(text)
+    // What a model name is depends on the provider: read again when it changes.
+    readonly property bool valid: AiSettings.provider, AiSettings.isModelName(text)
     readonly property alias combo: combo
     signal committed(string name)
 
@@ -60,7 +61,8 @@ Column {
         objectName: root.objectName + "_note"
         textFormat: Text.PlainText
         width: parent.width
-        visible: root.fromEnvironment || !root.valid
+        // A server's models have no default: an empty field there is only not filled in yet.
+        visible: root.fromEnvironment || (!root.valid && (root.text.length > 0 || AiSettings.provider === "gemini"))
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap
         text: root.fromEnvironment ? qsTr("Set by %1.").arg(root.variable)

@@ -16,7 +16,7 @@ MealsViewModelImpl::MealsViewModelImpl(std::shared_ptr<MealsSrevice> mealsServic
       networkInfo(std::move(networkInfo)) {}
 
 QCoro::Task<Meal> MealsViewModelImpl::mealInfo(QString mealName) {
-  co_await requireGeminiApiKey();
+  co_await requireModelSettings(false);
   if (co_await networkInfo())
     throw OfflineException();
   Meal meal = co_await mealsService->getMealInfo(std::move(mealName));

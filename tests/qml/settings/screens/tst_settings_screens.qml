@@ -130,6 +130,7 @@ TestCase {
     }
 
     function cleanup() {
+        AiSettings.setProvider("gemini")
         TestControl.forgetKey()
         GeneralSettings.resetGeneralSettings()
         MealsSettings.resetMealsSettings()
@@ -617,6 +618,62 @@ TestCase {
         verify(!find(screen, "textModelChoice_combo").enabled)
         compare(find(screen, "textModelChoice_note").text, "Set by PANTROVA_TEXT_MODEL.")
         verify(find(screen, "visionModelChoice_combo").enabled)
+    }
+
+    // Switching to an OpenAI-compatible server by mouse and keyboard: its address and models
+    // are typed, Check lists the server's models and finds the ones named; no key is needed
+    // and none is asked for. Back on Gemini, Gemini's own settings are shown again.
+    function test_providerSwitchToALocalServer() {
+        english()
+        const app = openApp()
+        const screen = openGeneralSettings(app)
+        const card = find(screen, "aiModelCard")
+        verify(!find(screen, "serverAddress").visible)
+        click(screen, find(screen, "providerOpenAi"))
+        tryCompare(AiSettings, "provider", "openai")
+        verify(find(screen, "serverAddress").visible)
+        verify(!find(screen, "getKeyButton").visible)
+        compare(find(screen, "baseUrlField").text, "http://localhost:11434/v1")
+
+        replaceText(screen, find(screen, "baseUrlField"), "localhost:11434")
+        keyClick(Qt.Key_Return)
+        compare(find(screen, "baseUrlNote").text, "Enter an address that starts with http:// or https://.")
+        compare(AiSettings.baseUrl, "http://localhost:11434/v1")
+        replaceText(screen, find(screen, "baseUrlField"), TestControl.openAiUrl)
+        keyClick(Qt.Key_Return)
+        compare(AiSettings.baseUrl, TestControl.openAiUrl)
+
+        // A server's model names need not look like Gemini's.
+        compare(find(screen, "textModelChoice_combo").editText, "")
+        replaceText(screen, find(screen, "textModelChoice_combo"), "llama3.2:3b")
+        keyClick(Qt.Key_Return)
+        replaceText(screen, find(screen, "visionModelChoice_combo"), "llava:13b")
+        keyClick(Qt.Key_Return)
+        compare(AiSettings.textModel, "llama3.2:3b")
+        compare(AiSettings.visionModel, "llava:13b")
+
+        click(screen, find(screen, "checkAiButton"))
+        tryVerify(() => card.checkOutcome.done, 15000)
+        compare(TestControl.openAiRequestCount, 1)
+        compare(TestControl.requestCount, 0, "nothing goes to Gemini")
+        compare(find(screen, "checkResult_key").text, "The server answered without a key.")
+        compare(find(screen, "checkResult_list").text, "The server offers: llama3.2:3b, llava:7b, qwen2.5vl:7b")
+        compare(find(screen, "checkResult_text").text, "Text model llama3.2:3b is on the server.")
+        compare(find(screen, "checkResult_vision").text, "Vision model llava:13b is not on the server.")
+        screenshot(card, "ai-card-openai")
+
+        // A server that wants a key refuses the check without one.
+        TestControl.setOpenAiRequiredKey("sk-local-0123456789")
+        click(screen, find(screen, "checkAiButton"))
+        tryVerify(() => card.checkOutcome.done && findItem(screen, "checkResult_list") === null, 15000)
+        compare(find(screen, "checkResult_key").text, "The server refused this key.")
+
+        click(screen, find(screen, "providerGemini"))
+        tryCompare(AiSettings, "provider", "gemini")
+        verify(!find(screen, "serverAddress").visible)
+        verify(!card.checkOutcome.done, "the other provider's check is gone")
+        compare(find(screen, "textModelChoice_combo").editText, "gemini-flash-latest")
+        compare(AiSettings.textModel, "gemini-flash-latest")
     }
 
     // A search or scan without a key says what to do, and the button leads to the key field.

@@ -2,10 +2,7 @@
 
 #include "core/config/config.h"
 #include "core/error/exceptions_without_message.h"
-#include "features/meals/data/models/json_access.h"
-#include "core/network/gemini_address.h"
-#include "core/network/gemini_request.h"
-#include "core/network/http_client.h"
+#include "features/meals/data/services/model_client.h"
 #include "l10n/localization.h"
 
 #include <QBuffer>
@@ -15,8 +12,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +25,6 @@ namespace pantrova {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // The instruction goes out byte for byte as written (the Arabic has no space after its
 // first full stop); it is what the answers were tuned against, so it is not a translation
 // the catalogue may change.
@@ -40,46 +33,14 @@ constexpr char englishInstruction[] =
 constexpr char arabicInstruction[] =
     "تصرف كخبير تغذية بخبرة 30 عامًا في هذا المجال.ماذا يوجد في هذه الصورة؟ وكم عدد السعرات الحرارية فيه؟\n";
 
-Json textPart(const QString &text) { return Json::object({{"text", text.toStdString()}}); }
-
-std::string dump(const Json &json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 // Base64 grows every started group of three bytes to four characters.
 qint64 base64Length(qint64 bytes) { return (bytes + 2) / 3 * 4; }
 
-// The request without the picture: the body up to the opening quote of "data" and the rest
-// after its closing quote. Base64 needs no escaping, so the picture goes between the two
-// as it is, without passing through the JSON writer.
-struct BodyFrame {
-  QByteArray head;
-  QByteArray tail;
-};
-
-BodyFrame bodyFrame(const QString &instruction, const QString &imagePath, const std::optional<QString> &firstText,
-                    const std::optional<QString> &secondText) {
-  Json parts = Json::array();
-  parts.push_back(textPart(instruction));
-  Json inlineData = Json::object();
-  inlineData["mimeType"] = (QStringLiteral("image/") + getImageFormatOrExtention(imagePath)).toStdString();
-  inlineData["data"] = "";
-  parts.push_back(Json::object({{"inlineData", std::move(inlineData)}}));
-  if (firstText)
-    parts.push_back(textPart(*firstText));
-  if (secondText)
-    parts.push_back(textPart(*secondText));
-
-  Json body = Json::object();
-  body["contents"] = Json::array({Json::object({{"parts", std::move(parts)}})});
-  addGeminiGenerationSettings(body, 0.4, 32, 4096);
-
-  const std::string text = dump(body);
-  // Inside a JSON string every quote is escaped, so the only unescaped `"data":""` is the
-  // picture's own member.
-  static constexpr std::string_view marker = "\"data\":\"\"";
-  const std::size_t at = text.find(marker);
-  const std::size_t split = at + marker.size() - 1;
-  return {QByteArray(text.data(), qsizetype(split)),
-          QByteArray(text.data() + split, qsizetype(text.size() - split))};
+// The request without the picture, in the words of `client`: the Base64 needs no escaping,
+// so the picture goes into the gap as it is, without passing through the JSON writer.
+BodyFrame bodyFrame(const ModelClient &client, const QString &instruction, const QString &imagePath,
+                    const std::optional<QString> &firstText, const std::optional<QString> &secondText) {
+  return client.bodyFrame(FoodScanningGeminiProVisionImpl::prompt(instruction, imagePath, firstText, secondText));
 }
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks) written straight into
@@ -193,17 +154,38 @@ QString FoodScanningGeminiProVisionImpl::instruction(const QString &languageCode
 
 QString FoodScanningGeminiProVisionImpl::instruction() { return instruction(Localization::instance().language()); }
 
+Prompt FoodScanningGeminiProVisionImpl::prompt(const QString &instruction, const QString &imagePath,
+                                               const std::optional<QString> &firstText,
+                                               const std::optional<QString> &secondText) {
+  Prompt::Turn turn;
+  turn.parts.append({instruction, {}});
+  turn.parts.append({{}, QStringLiteral("image/") + getImageFormatOrExtention(imagePath)});
+  if (firstText)
+    turn.parts.append({*firstText, {}});
+  if (secondText)
+    turn.parts.append({*secondText, {}});
+  Prompt prompt;
+  prompt.model = Prompt::Model::Vision;
+  prompt.turns = {std::move(turn)};
+  prompt.temperature = 0.4;
+  prompt.topK = 32;
+  prompt.maxOutputTokens = 4096;
+  return prompt;
+}
+
 QByteArray FoodScanningGeminiProVisionImpl::requestBody(const QString &instruction, const QString &imagePath,
                                                         const QByteArray &picture,
                                                         const std::optional<QString> &firstText,
-                                                        const std::optional<QString> &secondText) {
-  return assemble(bodyFrame(instruction, imagePath, firstText, secondText), picture);
+                                                        const std::optional<QString> &secondText,
+                                                        const ModelClient &client) {
+  return assemble(bodyFrame(client, instruction, imagePath, firstText, secondText), picture);
 }
 
 QByteArray FoodScanningGeminiProVisionImpl::buildRequestBody(const QString &instruction, const QString &imagePath,
                                                              const std::optional<QString> &firstText,
-                                                             const std::optional<QString> &secondText) {
-  const BodyFrame frame = bodyFrame(instruction, imagePath, firstText, secondText);
+                                                             const std::optional<QString> &secondText,
+                                                             const ModelClient &client) {
+  const BodyFrame frame = bodyFrame(client, instruction, imagePath, firstText, secondText);
   // The largest picture whose Base64 still fits beside the rest of the request.
   const qint64 room = maxRequestBytes - frame.head.size() - frame.tail.size();
   const qint64 maxPictureBytes = room < 0 ? 0 : room / 4 * 3;
@@ -273,25 +255,11 @@ QByteArray FoodScanningGeminiProVisionImpl::fitPicture(const QByteArray &picture
 }
 
 QNetworkRequest FoodScanningGeminiProVisionImpl::newRequest() {
-  QNetworkRequest request = geminiRequest(Config::visionModel(), u"generateContent", Config::geminiApiKey());
-  // What a text body gets from most HTTP clients; the server reads the charset.
-  request.setRawHeader("Content-Type", "application/json; charset=utf-8");
-  return request;
+  return modelClient(Config::Provider::Gemini).request(Prompt::Model::Vision);
 }
 
 QString FoodScanningGeminiProVisionImpl::answerFromReplyBody(const QString &body) {
-  using namespace json_access;
-  const QByteArray utf8 = body.toUtf8();
-  const Json reply = Json::parse(utf8.begin(), utf8.end());
-  if (!reply.is_object())
-    throw JsonTypeError("type error: the reply is not a map");
-  const auto candidates = reply.find("candidates");
-  if (candidates == reply.end() || candidates->is_null())
-    throw FilterException();
-  const Json &text = member(element(member(member(element(*candidates, 0), "content"), "parts"), 0), "text");
-  if (!text.is_string())
-    throw JsonTypeError("type error: the answer text is not a string");
-  return toQString(text);
+  return modelClient(Config::Provider::Gemini).answerFromReplyBody(body);
 }
 
 QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePath, std::optional<QString> firstText,
@@ -299,12 +267,14 @@ QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePat
   // The language is the one current at the call; the file work runs on a worker thread, so
   // a large picture never holds up the interface while it is read, encoded or downscaled.
   const QString text = instruction();
+  // The provider too is the one current at the call; its client keeps no state.
+  const ModelClient *client = &modelClient();
   // The future is named: g++ 12 destroys a lambda's captures twice when the lambda is a
   // temporary inside the co_await expression.
-  QFuture<Prepared> preparing = QtConcurrent::run([text, imagePath, firstText, secondText] {
+  QFuture<Prepared> preparing = QtConcurrent::run([text, imagePath, firstText, secondText, client] {
     Prepared result;
     try {
-      result.body = buildRequestBody(text, imagePath, firstText, secondText);
+      result.body = buildRequestBody(text, imagePath, firstText, secondText, *client);
     } catch (...) {
       result.error = std::current_exception();
     }
@@ -314,10 +284,7 @@ QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePat
   if (prepared.error)
     std::rethrow_exception(prepared.error);
 
-  const HttpReply reply = co_await sendHttpRequest(newRequest(), "POST", prepared.body);
-  if (reply.status != 200)
-    throw ServerException();
-  co_return answerFromReplyBody(reply.text());
+  co_return co_await client->ask(Prompt::Model::Vision, prepared.body);
 }
 
 } // namespace pantrova

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/meals/data/services/model_client.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -36,7 +38,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// One generateContent request with the picture inline, as Base64.
+// One request to the configured model (modelClient()) with the picture inline, as Base64.
 class FoodScanningGeminiProVisionImpl : public FoodScanningService {
 public:
   // The provider refuses larger requests. A request that would be larger carries a
@@ -50,25 +52,31 @@ public:
   static QString instruction();
   static QString instruction(const QString &languageCode);
 
+  // The conversation, the same for every provider: one turn of the instruction, the picture
+  // and the texts given.
+  static Prompt prompt(const QString &instruction, const QString &imagePath, const std::optional<QString> &firstText,
+                       const std::optional<QString> &secondText);
   // The request body with `picture` (the file's bytes) inline: compact JSON, keys in a
   // fixed order. The picture goes as it is, whatever the resulting size.
   static QByteArray requestBody(const QString &instruction, const QString &imagePath, const QByteArray &picture,
-                                const std::optional<QString> &firstText, const std::optional<QString> &secondText);
+                                const std::optional<QString> &firstText, const std::optional<QString> &secondText,
+                                const ModelClient &client = modelClient(Config::Provider::Gemini));
   // Reads the picture and builds the body as it goes on the wire: the file's bytes when the
   // request fits maxRequestBytes, else a downscaled copy in the same format. Blocking and
   // free of shared state, so it runs on a worker thread. Throws FileReadError.
   static QByteArray buildRequestBody(const QString &instruction, const QString &imagePath,
                                      const std::optional<QString> &firstText,
-                                     const std::optional<QString> &secondText);
+                                     const std::optional<QString> &secondText,
+                                     const ModelClient &client = modelClient(Config::Provider::Gemini));
   // The picture bytes to send: `picture` itself when at most `maxPictureBytes`, else a
   // copy in the format named by `extension` whose longest side is reduced until it fits.
   // A picture that cannot be decoded or written in that format is returned unchanged.
   static QByteArray fitPicture(const QByteArray &picture, const QString &extension, qint64 maxPictureBytes);
 
-  // The request to the address from the base-address and vision-model settings, with the
-  // key in its header.
+  // Gemini's request, to the address from the base-address and vision-model settings, with
+  // the key in its header.
   static QNetworkRequest newRequest();
-  // The answer text in a whole reply body of status 200.
+  // The answer text in a whole Gemini reply body of status 200.
   static QString answerFromReplyBody(const QString &body);
 };
 

@@ -30,7 +30,7 @@ Rectangle {
     property bool _keyWasMissing: false
     Connections {
         target: foodScan.overview
-        function onFailedWith() { screen._keyWasMissing = !AppConfig.hasGeminiApiKey }
+        function onFailedWith() { screen._keyWasMissing = !AppConfig.readyToAsk(true) }
     }
 
     Loader {
@@ -88,6 +88,6 @@ Rectangle {
         foodScan.startFoodOverview(imagePath)
         // Without a key it may fail at once, before the Connections above listen.
         if (foodScan.overview.failed)
-            _keyWasMissing = !AppConfig.hasGeminiApiKey
+            _keyWasMissing = !AppConfig.readyToAsk(true)
     }
 }

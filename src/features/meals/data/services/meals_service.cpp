@@ -4,9 +4,7 @@
 #include "core/error/exceptions_without_message.h"
 #include "core/util/functions/string_manipulations_and_search.h"
 #include "features/meals/data/models/json_access.h"
-#include "core/network/gemini_address.h"
-#include "core/network/gemini_request.h"
-#include "core/network/http_client.h"
+#include "features/meals/data/services/model_client.h"
 
 #include <algorithm>
 #include <string>
@@ -141,52 +139,55 @@ constexpr char exampleAnswer[] =
     "}\n"
     "```";
 
-Json turn(const char *role, const std::string &text) {
-  Json t = Json::object();
-  t["role"] = role;
-  t["parts"] = Json::array({Json::object({{"text", text}})});
-  return t;
+Prompt::Turn turn(Prompt::Turn::Speaker speaker, const QString &text) {
+  return {speaker, {Prompt::Part{text, {}}}};
 }
 
 } // namespace
 
+Prompt MealsGeminiProVisionImpl::prompt(const QString &mealName) {
+  using Speaker = Prompt::Turn::Speaker;
+  Prompt prompt;
+  prompt.model = Prompt::Model::Text;
+  prompt.turns = {
+      turn(Speaker::User, QString::fromUtf8(instructionText)),
+      turn(Speaker::Model, QString::fromUtf8(acceptanceText)),
+      turn(Speaker::User, QString::fromUtf8(exampleRequest)),
+      turn(Speaker::Model, QString::fromUtf8(exampleAnswer)),
+      turn(Speaker::User, mealName),
+  };
+  prompt.temperature = 0.9;
+  prompt.topK = 1;
+  prompt.maxOutputTokens = 2048;
+  prompt.jsonAnswer = true;
+  return prompt;
+}
+
 QByteArray MealsGeminiProVisionImpl::requestBody(const QString &mealName) {
-  Json body = Json::object();
-  body["contents"] = Json::array({
-      turn("user", instructionText),
-      turn("model", acceptanceText),
-      turn("user", exampleRequest),
-      turn("model", exampleAnswer),
-      turn("user", mealName.toStdString()),
-  });
-  addGeminiGenerationSettings(body, 0.9, 1, 2048);
-  // A name with a lone surrogate is still sent; the replacement character stands for it.
-  const std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return QByteArray(text.data(), qsizetype(text.size()));
+  return GeminiModelClient().bodyFrame(prompt(mealName)).head;
 }
 
-QNetworkRequest MealsGeminiProVisionImpl::newRequest() {
-  QNetworkRequest request = geminiRequest(Config::textModel(), u"generateContent", Config::geminiApiKey());
-  // What a text body gets from most HTTP clients; the server reads the charset.
-  request.setRawHeader("Content-Type", "application/json; charset=utf-8");
-  return request;
-}
+QNetworkRequest MealsGeminiProVisionImpl::newRequest() { return GeminiModelClient().request(Prompt::Model::Text); }
 
-Meal MealsGeminiProVisionImpl::mealFromAnswer(const QString &answer) {
+Meal MealsGeminiProVisionImpl::mealFromAnswer(const QString &answer, bool mayBeBare) {
   const auto runs = patternMatcher(answer, PatternSets::recipe(), PatternSets::recipeTypes());
   const auto code = std::find_if(runs.begin(), runs.end(),
                                  [](const auto &run) { return run.type == QLatin1String("code"); });
-  if (code == runs.end())
+  QByteArray inner;
+  if (code != runs.end()) {
+    // The first line is the opening fence (with any language tag), the last one ends with the
+    // closing fence; what lies between is the JSON.
+    QStringList lines = code->text.split(QLatin1Char('\n'));
+    if (lines.size() < 2)
+      throw std::runtime_error("the fenced block has no lines between its fences");
+    lines.removeFirst();
+    lines.removeLast();
+    inner = lines.join(QLatin1Char('\n')).toUtf8();
+  } else if (mayBeBare) {
+    inner = answer.toUtf8();
+  } else {
     throw std::runtime_error("the answer has no fenced block");
-
-  // The first line is the opening fence (with any language tag), the last one ends with the
-  // closing fence; what lies between is the JSON.
-  QStringList lines = code->text.split(QLatin1Char('\n'));
-  if (lines.size() < 2)
-    throw std::runtime_error("the fenced block has no lines between its fences");
-  lines.removeFirst();
-  lines.removeLast();
-  const QByteArray inner = lines.join(QLatin1Char('\n')).toUtf8();
+  }
   const Json parsed = Json::parse(inner.begin(), inner.end());
   if (!parsed.is_object())
     throw JsonTypeError("type error: the fenced block is not a map");
@@ -194,25 +195,15 @@ Meal MealsGeminiProVisionImpl::mealFromAnswer(const QString &answer) {
 }
 
 Meal MealsGeminiProVisionImpl::mealFromReplyBody(const QString &body) {
-  using namespace json_access;
-  const QByteArray utf8 = body.toUtf8();
-  const Json reply = Json::parse(utf8.begin(), utf8.end());
-  if (!reply.is_object())
-    throw JsonTypeError("type error: the reply is not a map");
-  const auto candidates = reply.find("candidates");
-  if (candidates == reply.end() || candidates->is_null())
-    throw FilterException();
-  const Json &text = member(element(member(member(element(*candidates, 0), "content"), "parts"), 0), "text");
-  if (!text.is_string())
-    throw JsonTypeError("type error: the answer text is not a string");
-  return mealFromAnswer(toQString(text));
+  return mealFromAnswer(GeminiModelClient().answerFromReplyBody(body));
 }
 
 QCoro::Task<Meal> MealsGeminiProVisionImpl::getMealInfo(QString mealName) {
-  const HttpReply reply = co_await sendHttpRequest(newRequest(), "POST", requestBody(mealName));
-  if (reply.status != 200)
-    throw ServerException();
-  co_return mealFromReplyBody(reply.text());
+  const ModelClient &client = modelClient();
+  const QString answer = co_await client.ask(Prompt::Model::Text, client.bodyFrame(prompt(mealName)).head);
+  // Servers asked for a JSON object write it bare; Gemini's answers are fenced, as its
+  // example shows.
+  co_return mealFromAnswer(answer, client.provider() == Config::Provider::OpenAi);
 }
 
 } // namespace pantrova

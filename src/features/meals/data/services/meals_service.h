@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/meals/data/models/meal.h"
+#include "features/meals/data/services/model_client.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -23,19 +24,22 @@ public:
   virtual QCoro::Task<Meal> getMealInfo(QString mealName) = 0;
 };
 
-// Asks Gemini's generateContent with a few-shot conversation and reads the first fenced
-// block of its answer.
+// Asks the configured model (modelClient()) with a few-shot conversation and reads the first
+// fenced block of its answer.
 class MealsGeminiProVisionImpl : public MealsSrevice {
 public:
   QCoro::Task<Meal> getMealInfo(QString mealName) override;
 
-  // The request as it goes on the wire: compact JSON in a fixed key order, to the address
-  // from the base-address and text-model settings with the key in its header.
+  // The conversation, the same for every provider.
+  static Prompt prompt(const QString &mealName);
+  // Gemini's request as it goes on the wire: compact JSON in a fixed key order, to the
+  // address from the base-address and text-model settings with the key in its header.
   static QByteArray requestBody(const QString &mealName);
   static QNetworkRequest newRequest();
-  // The meal in an answer text (the model's words, candidates[0].content.parts[0].text).
-  static Meal mealFromAnswer(const QString &answer);
-  // The meal in a whole reply body of status 200.
+  // The meal in an answer text (the model's words). `mayBeBare`: the answer may be the JSON
+  // object itself, without a fence around it.
+  static Meal mealFromAnswer(const QString &answer, bool mayBeBare = false);
+  // The meal in a whole Gemini reply body of status 200.
   static Meal mealFromReplyBody(const QString &body);
 };
 

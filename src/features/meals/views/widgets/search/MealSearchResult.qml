@@ -40,7 +40,7 @@ Item {
     }
     // Decided when the failure arrives: a key set afterwards does not change what happened.
     function _noteFailure() {
-        sentNothing = !AppConfig.hasGeminiApiKey
+        sentNothing = !AppConfig.readyToAsk(false)
     }
     // The name again, as the person asks for it again.
     function searchAgain() {
