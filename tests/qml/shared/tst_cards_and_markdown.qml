@@ -98,6 +98,41 @@ TestCase {
         compare(card.child.width, 300 - 2 * 5 - 2 * 15)
     }
 
+    // A card reached with Tab wears the one focus frame, round its surface, in the theme's
+    // colour and width; it goes when the focus does.
+    function test_focusedCardIsFramed_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+
+    function test_focusedCardIsFramed(data) {
+        GeneralSettings.setThemeMode(data.dark)
+        tryCompare(Theme, "dark", data.dark)
+        wait(400) // the colour move is over
+        const card = createTemporaryObject(plainCard, scene, { activeFocusOnTab: true })
+        const other = createTemporaryObject(plainCard, scene, { y: 200, activeFocusOnTab: true })
+        const frame = findChild(card, "focusFrame")
+        const surface = findChild(card, "cardSurface")
+        verify(!frame.visible)
+        card.forceActiveFocus(Qt.TabFocusReason)
+        verify(frame.visible)
+        compare(frame.border.color, Theme.focusFrame)
+        compare(frame.border.width, Theme.focusFrameWidth)
+        compare(Qt.rect(frame.x, frame.y, frame.width, frame.height),
+                Qt.rect(surface.x - frame.gap, surface.y - frame.gap,
+                        surface.width + 2 * frame.gap, surface.height + 2 * frame.gap))
+        // Drawn: the frame's colour on the line beside the surface, at mid-height.
+        waitForRendering(card)
+        const image = grabImage(card)
+        const seen = image.pixel(frame.x + 1, card.height / 2)
+        const want = Theme.focusFrame
+        verify(Math.abs(seen.r - want.r) < 0.01 && Math.abs(seen.g - want.g) < 0.01 && Math.abs(seen.b - want.b) < 0.01,
+               seen + " is not " + want)
+        keyClick(Qt.Key_Tab)
+        verify(other.activeFocus)
+        verify(!frame.visible)
+        verify(findChild(other, "focusFrame").visible)
+    }
+
     Component {
         id: note
         NoteDescription {

@@ -57,7 +57,6 @@ CustomCard {
                 width: Math.min(300, parent.width - removeButton.width - 10)
                 resultOverview: item.resultOverview
             }
-            FocusFrame { control: item; gap: 0 }
             DeleteFromFavoriteButton {
                 id: removeButton
                 anchors { right: parent.right; rightMargin: 5; bottom: parent.bottom; bottomMargin: 10 }
