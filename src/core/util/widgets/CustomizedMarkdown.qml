@@ -97,7 +97,7 @@ Item {
             Keys.onSpacePressed: root.openLink(modelData.href)
             onActiveFocusChanged: if (activeFocus) root.linkFocused(stop)
 
-            FocusFrame { gap: 2; targetRadius: 2 }
+            FocusFrame { targetRadius: 2 }
         }
     }
 
