@@ -227,6 +227,10 @@ def spoken_name(control):
     return control.name
 
 
+def showing(controls):
+    return [(n.role, n.name, n.box) for n in controls if "showing" in n.states]
+
+
 def offences(controls, language, english_titles):
     found = []
     for control in controls:
@@ -263,6 +267,7 @@ def main():
                 # The home pages, one after the other by their shortcuts, in one window.
                 screens = [(keys, []) for keys in HOME_PAGES] + [(route, ["--route", route]) for route in SETTINGS_ROUTES]
                 app = None
+                before = None
                 for where, extra in screens:
                     if app is None or extra:
                         if app is not None:
@@ -273,9 +278,14 @@ def main():
                                         lambda: reader.application(app.process.pid))
                     if not extra:
                         app.key(where)
-                    # Ready once a control of the page shows: the bar for a home page, the
-                    # back button for a settings screen.
-                    controls = reader.settled(root, lambda now: any("showing" in n.states for n in now))
+                    # Ready once controls show and, after a page change, others than
+                    # before: the key has been taken and the page has slid in.
+                    def ready(now):
+                        shown = showing(now)
+                        return shown and (extra or before is None or shown != before)
+
+                    controls = reader.settled(root, ready)
+                    before = showing(controls)
                     label = f"[{language}, {where}]"
                     if dump:
                         print(label)
