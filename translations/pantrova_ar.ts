@@ -933,6 +933,10 @@ Download from the Play Store
             <source>Favorite scan of %1</source>
             <translation>مسح مفضل بتاريخ %1</translation>
         </message>
+        <message>
+            <source>%1, scanned on %2</source>
+            <translation>%1، مُسح بتاريخ %2</translation>
+        </message>
     </context>
     <context>
         <name>NumberOfQuestionResultsChecked</name>

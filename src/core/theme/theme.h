@@ -156,6 +156,8 @@ private:
   Q_PROPERTY(QColor modalScrim READ modalScrim NOTIFY colorsChanged)
   // The frame round whatever has the keyboard focus (FocusFrame); see focusFrame().
   Q_PROPERTY(QColor focusFrame READ focusFrame NOTIFY colorsChanged)
+  // Its line: wide enough to be seen round a photo at a glance (WCAG's 2 px at the least).
+  Q_PROPERTY(qreal focusFrameWidth READ focusFrameWidth CONSTANT)
   Q_PROPERTY(QColor seed READ seed NOTIFY modeChanged)
   Q_PROPERTY(bool dark READ dark NOTIFY modeChanged)
   Q_PROPERTY(int animationMs READ animationMs CONSTANT)
@@ -198,6 +200,7 @@ public:
   // light, pale in dark): a pale yellow in light or a deep blue in dark still shows.
   QColor focusFrame() const;
   static QColor focusFrameFor(const QColor &primary, const QColor &fallback, const QColor &canvas);
+  static constexpr qreal focusFrameWidth() { return 3; }
   QColor seed() const { return m_seed; }
   bool dark() const { return m_dark; }
   int animationMs() const { return 200; }

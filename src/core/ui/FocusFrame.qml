@@ -5,7 +5,8 @@ import Pantrova.Core
 // colour just outside the control it is put in. Controls show it on focus from the
 // keyboard (a click gives no frame); plain items, which have no such notion, whenever
 // they hold the focus. Put it in the control; `anchors.fill` may name a sibling instead
-// (a button's background) when the control is larger than what it draws.
+// (a button's background) when the control is larger than what it draws. Cards draw it
+// themselves (CustomCard), round their surface; a card adds none of its own.
 Rectangle {
     id: frame
     objectName: "focusFrame"
@@ -21,7 +22,7 @@ Rectangle {
     anchors.margins: -gap
     radius: targetRadius > 0 ? targetRadius + gap : 0
     color: "transparent"
-    border.width: 3
+    border.width: Theme.focusFrameWidth
     border.color: Theme.focusFrame
     visible: shown
 }

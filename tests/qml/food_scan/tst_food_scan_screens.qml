@@ -407,6 +407,27 @@ TestCase {
         tryCompare(Navigator, "depth", 1)
     }
 
+    // A screen reader meets the answer tabs as tabs, named as they read, in the interface's
+    // language, the one shown marked as selected.
+    function test_answerTabsNamed_data() {
+        return [{ tag: "English", arabic: false }, { tag: "Arabic", arabic: true }]
+    }
+
+    function test_answerTabsNamed(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        const app = openApp()
+        const info = openResult(app, ScanFakes.writePicture("named.png", "png")).view
+        for (let i = 0; i < 5; ++i) {
+            const tab = findItem(info.appBar, "customTap" + i)
+            compare(tab.Accessible.role, Accessible.PageTab)
+            compare(tab.Accessible.name, tab.label)
+            verify(tab.label.length > 0, "tab " + i)
+            compare(/[\u0621-\u064a]/.test(tab.label), data.arabic, tab.label)
+            compare(tab.Accessible.selected, i === 0)
+        }
+        backHome()
+    }
+
     // An answer can be selected and copied: Ctrl+A and Ctrl+C once it has the keyboard,
     // or the right-click menu.
     function test_copyAnswer() {

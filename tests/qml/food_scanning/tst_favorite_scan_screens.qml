@@ -207,19 +207,23 @@ TestCase {
         compare(Fakes.requestCount(), 0)
     }
 
-    function test_dateInArabicAfterASwitch() {
+    function test_dateAndNameInArabicAfterASwitch() {
         Fakes.saveFavorite("5", iso(5), [])
         const app = openApp(false)
         const screen = openFavorites(app)
-        const date = waitFor(waitFor(screen, "foodScanItem_5"), "scanDateText")
+        const card = waitFor(screen, "foodScanItem_5")
+        const date = waitFor(card, "scanDateText")
         compare(date.text, "5 March, 2024")
+        // A screen reader names the card by its dish and its day.
+        compare(card.Accessible.name, "Overview of 5, scanned on 5 March, 2024")
         GeneralSettings.setLanguage(true)
         // The shell lays the screens out anew in the other language.
         tryVerify(() => {
             const card = findItem(app.stack.currentItem, "foodScanItem_5")
             const shown = card ? findItem(card, "scanDateText") : null
             return shown !== null && shown.text === "5 مارس, 2024"
-        }, 5000, "the date reads in Arabic")
+                   && card.Accessible.name === "Overview of 5، مُسح بتاريخ 5 مارس, 2024"
+        }, 5000, "the date and the card's name read in Arabic")
     }
 
     // A copy deleted by hand: the broken-image icon on the card and in the header, and a

@@ -6,7 +6,7 @@ import Pantrova.Widgets
 import Pantrova.Home
 
 // Cards sinking under the pointer, the titled answer card, and the Markdown answer view's
-// direction, size and inertness.
+// direction, size and links.
 Item {
     id: scene
     width: 800
@@ -100,6 +100,41 @@ TestCase {
         // Margin outside, padding inside; the child spans the inner width.
         compare(card.implicitHeight, 40 + 2 * 5 + 2 * 15)
         compare(card.child.width, 300 - 2 * 5 - 2 * 15)
+    }
+
+    // A card reached with Tab wears the one focus frame, round its surface, in the theme's
+    // colour and width; it goes when the focus does.
+    function test_focusedCardIsFramed_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+
+    function test_focusedCardIsFramed(data) {
+        GeneralSettings.setThemeMode(data.dark)
+        tryCompare(Theme, "dark", data.dark)
+        wait(400) // the colour move is over
+        const card = createTemporaryObject(plainCard, scene, { activeFocusOnTab: true })
+        const other = createTemporaryObject(plainCard, scene, { y: 200, activeFocusOnTab: true })
+        const frame = findChild(card, "focusFrame")
+        const surface = findChild(card, "cardSurface")
+        verify(!frame.visible)
+        card.forceActiveFocus(Qt.TabFocusReason)
+        verify(frame.visible)
+        compare(frame.border.color, Theme.focusFrame)
+        compare(frame.border.width, Theme.focusFrameWidth)
+        compare(Qt.rect(frame.x, frame.y, frame.width, frame.height),
+                Qt.rect(surface.x - frame.gap, surface.y - frame.gap,
+                        surface.width + 2 * frame.gap, surface.height + 2 * frame.gap))
+        // Drawn: the frame's colour on the line beside the surface, at mid-height.
+        waitForRendering(card)
+        const image = grabImage(card)
+        const seen = image.pixel(frame.x + 1, card.height / 2)
+        const want = Theme.focusFrame
+        verify(Math.abs(seen.r - want.r) < 0.01 && Math.abs(seen.g - want.g) < 0.01 && Math.abs(seen.b - want.b) < 0.01,
+               seen + " is not " + want)
+        keyClick(Qt.Key_Tab)
+        verify(other.activeFocus)
+        verify(!frame.visible)
+        verify(findChild(other, "focusFrame").visible)
     }
 
     Component {
@@ -204,21 +239,79 @@ TestCase {
         compare(view.rtl, false)
     }
 
-    function test_heightOfContentAndInertLinks() {
+    function test_heightOfContent() {
         const view = createTemporaryObject(single, scene, { text: "Short." })
         const oneLine = view.implicitHeight
         verify(oneLine > 10)
         view.text = "Visit https://example.com/recipes for more.\n\n" + "Line.\n\n".repeat(30)
         verify(view.implicitHeight > 10 * oneLine)
         compare(view.height, view.implicitHeight)
-        // Clicking the link opens nothing and selects nothing.
-        const before = Platform.lastOpenedUrl
+    }
+
+    // The stops Tab visits in an answer, first to last.
+    function linkStops(view) {
+        const stops = []
+        for (let i = 0; i < view.children.length; ++i)
+            if (view.children[i].objectName.startsWith("answerLink_"))
+                stops.push(view.children[i])
+        return stops.sort((a, b) => a.index - b.index)
+    }
+
+    readonly property string linkedAnswer: "See [the **recipes**](https://example.com/recipes), "
+        + "[a file](file:///etc/passwd) and [a mail](mailto:x@example.com?body=hi), "
+        + "then [the shop](http://example.org/shop)."
+
+    function test_linksOpenByMouseAndKeyboard_data() {
+        return [
+            { tag: "selectable, left to right", selectable: true, text: linkedAnswer, firstLink: "the recipes" },
+            { tag: "unselectable, left to right", selectable: false, text: linkedAnswer, firstLink: "the recipes" },
+            { tag: "right to left", selectable: true,
+              text: "انظر [الوصفات](https://example.com/recipes) و[ملف](file:///etc/passwd) و"
+                    + "[بريد](mailto:x@example.com?body=hi) ثم [المتجر](http://example.org/shop).",
+              firstLink: "الوصفات" },
+        ]
+    }
+
+    function test_linksOpenByMouseAndKeyboard(data) {
+        Platform.dryRun = true
+        const view = createTemporaryObject(single, scene, { text: data.text, selectable: data.selectable })
+        tryVerify(() => linkStops(view).length === 4)
+        const stops = linkStops(view)
         const edit = view.textItem
-        const at = edit.positionToRectangle(edit.getText(0, edit.length).indexOf("example"))
-        mouseClick(view, at.x + 5, at.y + at.height / 2)
-        mouseDoubleClickSequence(view, at.x + 5, at.y + at.height / 2)
-        compare(Platform.lastOpenedUrl, before)
+        // Each stop lies over its own link's text.
+        for (const stop of stops) {
+            verify(stop.width > 5 && stop.height > 5, stop.objectName)
+            compare(edit.linkAt(stop.x + stop.width / 2, stop.y + stop.height / 2), stop.modelData.href)
+        }
+
+        // A click opens a web link and nothing else; the keyboard goes the same way.
+        const opens = [true, false, false, true]
+        for (let i = 0; i < stops.length; ++i) {
+            const stop = stops[i]
+            Platform.openUrl("https://example.net/before")
+            mouseClick(view, stop.x + stop.width / 2, stop.y + stop.height / 2)
+            compare(Platform.lastOpenedUrl, opens[i] ? stop.modelData.href : "https://example.net/before", stop.objectName)
+            for (const key of [Qt.Key_Return, Qt.Key_Space]) {
+                Platform.openUrl("https://example.net/before")
+                stop.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(key)
+                compare(Platform.lastOpenedUrl, opens[i] ? stop.modelData.href : "https://example.net/before",
+                        stop.objectName + " key " + key)
+            }
+        }
         compare(edit.selectedText, "")
+
+        // Tab goes from link to link in reading order, framing the focused one only.
+        stops[0].forceActiveFocus(Qt.TabFocusReason)
+        for (let i = 1; i < stops.length; ++i) {
+            keyClick(Qt.Key_Tab)
+            verify(stops[i].activeFocus, "Tab reaches " + stops[i].objectName)
+            for (let j = 0; j < stops.length; ++j)
+                compare(findChild(stops[j], "focusFrame").visible, i === j)
+        }
+        compare(stops[1].Accessible.role, Accessible.Link)
+        // Named by its whole text, a bold word inside it included.
+        compare(stops[0].Accessible.name, data.firstLink)
     }
 
     function test_themeChangeRestylesOnce() {

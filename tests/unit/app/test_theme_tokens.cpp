@@ -137,6 +137,36 @@ private Q_SLOTS:
                                                         "(name a token of Theme instead):\n") +
                                          found.join(u'\n')));
   }
+
+  // Where the keyboard is shows one way everywhere: only FocusFrame draws in the frame's
+  // colour, its line as wide as the theme says, and a card (which frames itself) adds no
+  // frame of its own.
+  void theFocusFrameIsDrawnInOnePlace() {
+    static const QRegularExpression cardRoot(QStringLiteral(R"(^CustomCard\s*\{)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression tokenWidth(QStringLiteral(R"(border\.width\s*:\s*Theme\.focusFrameWidth\s*$)"),
+                                               QRegularExpression::MultilineOption);
+    QStringList found;
+    bool frameSeen = false;
+    for (QDirIterator it(QStringLiteral(PANTROVA_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+      QFile file(it.next());
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QString relative = file.fileName().mid(qsizetype(sizeof(PANTROVA_SOURCE_DIR)));
+      const QString text = QString::fromUtf8(file.readAll());
+      if (relative.endsWith(QLatin1String("/FocusFrame.qml"))) {
+        frameSeen = true;
+        if (!tokenWidth.match(text).hasMatch())
+          found << relative + QStringLiteral(": the line's width is not Theme.focusFrameWidth");
+      } else if (text.contains(QLatin1String("Theme.focusFrame"))) {
+        found << relative + QStringLiteral(": draws in the focus frame's colour itself");
+      }
+      if (cardRoot.match(text).hasMatch() && text.contains(QLatin1String("FocusFrame")))
+        found << relative + QStringLiteral(": a card with a focus frame of its own");
+    }
+    QVERIFY(frameSeen);
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("focus frames drawn past FocusFrame:\n") + found.join(u'\n')));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestThemeTokens)

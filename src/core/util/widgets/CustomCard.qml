@@ -4,7 +4,8 @@ import Pantrova.Core
 // A rounded, elevated card that sinks while it is pressed: half its elevation from the
 // press until release or cancel. Without a tap action it shows no press at all.
 //
-// The child is laid out at the card's inner width and keeps its own height.
+// The child is laid out at the card's inner width and keeps its own height. A card that
+// takes the keyboard focus shows the focus frame round its surface.
 Item {
     id: card
 
@@ -70,5 +71,12 @@ Item {
             for (let i = 0; i < children.length; ++i)
                 children[i].width = Qt.binding(() => body.width)
         }
+    }
+
+    // Last, so nothing the content draws past its edge covers it.
+    FocusFrame {
+        control: card
+        anchors.fill: surface
+        targetRadius: card.radius
     }
 }

@@ -56,6 +56,14 @@ Column {
         onActivated: root.commit()
         onAccepted: root.commit()
         onActiveFocusChanged: if (!activeFocus) root.commit()
+        // Named by what it sets, not by the model it shows; the field typed into inside it
+        // too, which a screen reader reaches on its own.
+        Accessible.name: root.label
+        Binding {
+            target: combo.contentItem
+            property: "Accessible.name"
+            value: root.label
+        }
     }
     Text {
         objectName: root.objectName + "_note"

@@ -36,7 +36,15 @@ CustomCard {
     Keys.onReturnPressed: open()
     Keys.onEnterPressed: open()
     Accessible.role: Accessible.Button
-    Accessible.name: qsTr("Favorite scan of %1").arg(date.text)
+    // Read out as the dish and the day: the overview's first line (its heading, as a rule)
+    // without Markdown's marks, cut short as the picture's caption is.
+    readonly property string dish: {
+        const first = resultOverview.split("\n").map(line => line.replace(/^#+\s*/, "").replace(/[*`_]+/g, "").trim())
+                                    .find(line => line.length > 0) || ""
+        return first.length > 80 ? first.slice(0, 80) + "…" : first
+    }
+    Accessible.name: dish.length > 0 ? qsTr("%1, scanned on %2").arg(dish).arg(date.text)
+                                     : qsTr("Favorite scan of %1").arg(date.text)
     Accessible.description: resultOverview
     Accessible.onPressAction: open()
 
@@ -57,7 +65,6 @@ CustomCard {
                 width: Math.min(300, parent.width - removeButton.width - 10)
                 resultOverview: item.resultOverview
             }
-            FocusFrame { control: item; gap: 0 }
             DeleteFromFavoriteButton {
                 id: removeButton
                 anchors { right: parent.right; rightMargin: 5; bottom: parent.bottom; bottomMargin: 10 }

@@ -66,11 +66,5 @@ CustomCard {
                 affordability: item.meal ? item.meal.affordability : ""
             }
         }
-
-        FocusFrame {
-            parent: item
-            anchors.margins: item.margin - gap
-            targetRadius: item.radius
-        }
     }
 }
