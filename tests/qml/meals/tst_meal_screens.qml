@@ -690,6 +690,33 @@ TestCase {
 
     // Going back puts the keyboard on what was opened, so a keyboard user carries on from
     // there: the category tile after Esc, the meal card after the back button.
+    // Back from a meal's page, its picture flies home into the card that opened it, over the
+    // list, and is gone once there.
+    function test_pictureFliesBackIntoItsCard() {
+        const app = openApp(1001)
+        const meals = push(app, "/category-meals", { "id": "c2", "title": "Quick & Easy" })
+        const card = findItem(meals, "mealItem_m1")
+        mouseClick(findItem(card, "mealImage"))
+        tryCompare(Navigator, "currentRoute", "/meal-detail")
+        tryCompare(app.stack, "busy", false)
+        const flyer = findChild(card, "heroReturn")
+        const image = findItem(card, "mealImage")
+        const seen = []
+        const watch = () => { if (flyer.visible) seen.push(Qt.rect(flyer.x, flyer.y, flyer.width, flyer.height)) }
+        flyer.xChanged.connect(watch)
+        mouseClick(findItem(topScreen(app), "mealDetailBack"))
+        tryVerify(() => seen.length > 0, 3000, "the picture flies")
+        tryVerify(() => !flyer.visible, 3000, "and lands")
+        flyer.xChanged.disconnect(watch)
+        // It set off from the page's header, wide as the window, and ended on the card.
+        verify(seen[0].width > image.width, "set off wider than the card: " + seen[0].width)
+        const home = image.mapToItem(null, 0, 0)
+        const last = seen[seen.length - 1]
+        fuzzyCompare(last.x, home.x, 2)
+        fuzzyCompare(last.y, home.y, 2)
+        tryCompare(Navigator, "currentRoute", "/category-meals")
+    }
+
     function test_goingBackReturnsToTheOpener() {
         const app = openApp(1001)
         find(app, "categoryItem_c1").forceActiveFocus()

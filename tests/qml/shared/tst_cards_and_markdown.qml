@@ -6,7 +6,7 @@ import Pantrova.Widgets
 import Pantrova.Home
 
 // Cards sinking under the pointer, the titled answer card, and the Markdown answer view's
-// direction, size and links.
+// direction, size and inertness.
 Item {
     id: scene
     width: 800
@@ -239,79 +239,21 @@ TestCase {
         compare(view.rtl, false)
     }
 
-    function test_heightOfContent() {
+    function test_heightOfContentAndInertLinks() {
         const view = createTemporaryObject(single, scene, { text: "Short." })
         const oneLine = view.implicitHeight
         verify(oneLine > 10)
         view.text = "Visit https://example.com/recipes for more.\n\n" + "Line.\n\n".repeat(30)
         verify(view.implicitHeight > 10 * oneLine)
         compare(view.height, view.implicitHeight)
-    }
-
-    // The stops Tab visits in an answer, first to last.
-    function linkStops(view) {
-        const stops = []
-        for (let i = 0; i < view.children.length; ++i)
-            if (view.children[i].objectName.startsWith("answerLink_"))
-                stops.push(view.children[i])
-        return stops.sort((a, b) => a.index - b.index)
-    }
-
-    readonly property string linkedAnswer: "See [the **recipes**](https://example.com/recipes), "
-        + "[a file](file:///etc/passwd) and [a mail](mailto:x@example.com?body=hi), "
-        + "then [the shop](http://example.org/shop)."
-
-    function test_linksOpenByMouseAndKeyboard_data() {
-        return [
-            { tag: "selectable, left to right", selectable: true, text: linkedAnswer, firstLink: "the recipes" },
-            { tag: "unselectable, left to right", selectable: false, text: linkedAnswer, firstLink: "the recipes" },
-            { tag: "right to left", selectable: true,
-              text: "انظر [الوصفات](https://example.com/recipes) و[ملف](file:///etc/passwd) و"
-                    + "[بريد](mailto:x@example.com?body=hi) ثم [المتجر](http://example.org/shop).",
-              firstLink: "الوصفات" },
-        ]
-    }
-
-    function test_linksOpenByMouseAndKeyboard(data) {
-        Platform.dryRun = true
-        const view = createTemporaryObject(single, scene, { text: data.text, selectable: data.selectable })
-        tryVerify(() => linkStops(view).length === 4)
-        const stops = linkStops(view)
+        // Clicking the link opens nothing and selects nothing.
+        const before = Platform.lastOpenedUrl
         const edit = view.textItem
-        // Each stop lies over its own link's text.
-        for (const stop of stops) {
-            verify(stop.width > 5 && stop.height > 5, stop.objectName)
-            compare(edit.linkAt(stop.x + stop.width / 2, stop.y + stop.height / 2), stop.modelData.href)
-        }
-
-        // A click opens a web link and nothing else; the keyboard goes the same way.
-        const opens = [true, false, false, true]
-        for (let i = 0; i < stops.length; ++i) {
-            const stop = stops[i]
-            Platform.openUrl("https://example.net/before")
-            mouseClick(view, stop.x + stop.width / 2, stop.y + stop.height / 2)
-            compare(Platform.lastOpenedUrl, opens[i] ? stop.modelData.href : "https://example.net/before", stop.objectName)
-            for (const key of [Qt.Key_Return, Qt.Key_Space]) {
-                Platform.openUrl("https://example.net/before")
-                stop.forceActiveFocus(Qt.TabFocusReason)
-                keyClick(key)
-                compare(Platform.lastOpenedUrl, opens[i] ? stop.modelData.href : "https://example.net/before",
-                        stop.objectName + " key " + key)
-            }
-        }
+        const at = edit.positionToRectangle(edit.getText(0, edit.length).indexOf("example"))
+        mouseClick(view, at.x + 5, at.y + at.height / 2)
+        mouseDoubleClickSequence(view, at.x + 5, at.y + at.height / 2)
+        compare(Platform.lastOpenedUrl, before)
         compare(edit.selectedText, "")
-
-        // Tab goes from link to link in reading order, framing the focused one only.
-        stops[0].forceActiveFocus(Qt.TabFocusReason)
-        for (let i = 1; i < stops.length; ++i) {
-            keyClick(Qt.Key_Tab)
-            verify(stops[i].activeFocus, "Tab reaches " + stops[i].objectName)
-            for (let j = 0; j < stops.length; ++j)
-                compare(findChild(stops[j], "focusFrame").visible, i === j)
-        }
-        compare(stops[1].Accessible.role, Accessible.Link)
-        // Named by its whole text, a bold word inside it included.
-        compare(stops[0].Accessible.name, data.firstLink)
     }
 
     function test_themeChangeRestylesOnce() {

@@ -42,6 +42,22 @@ Item {
         }
     }
 
+    Component {
+        id: paragraphBetweenStops
+        Column {
+            property alias before: before
+            property alias paragraph: inner
+            property alias after: after
+            Rectangle { id: before; width: 10; height: 10; activeFocusOnTab: true }
+            TextWellFormattedWitouthBulleted {
+                id: inner
+                width: 500
+                text: "Call 555 123 456 or mail a@b.io"
+            }
+            Rectangle { id: after; width: 10; height: 10; activeFocusOnTab: true }
+        }
+    }
+
     TestCase {
         name: "FormattedText"
         when: windowShown
@@ -163,6 +179,36 @@ Item {
             const link = linkPoint(label, 1)
             mouseClick(label, link.x, link.y)
             compare(Platform.lastOpenedUrl, "https://www.food.com")
+        }
+
+        // What a click does, the keyboard does: Tab reaches each link in turn (shown pressed),
+        // Enter or Space opens it, and Tab past the last one leaves the paragraph.
+        function test_linksByKeyboard() {
+            Platform.dryRun = true
+            const view = createTemporaryObject(paragraphBetweenStops, scene)
+            const shown = view.paragraph
+            const label = findAll(shown, "paragraphText")[0]
+            view.before.forceActiveFocus()
+            const idle = grabImage(label)
+            keyClick(Qt.Key_Tab)
+            verify(shown.activeFocus)
+            compare(shown.keyboardLink, 0)
+            waitForRendering(label)
+            verify(!grabImage(label).equals(idle), "the reached link looks pressed")
+            keyClick(Qt.Key_Return)
+            compare(Platform.lastOpenedUrl, "tel:555123456")
+            keyClick(Qt.Key_Tab)
+            compare(shown.keyboardLink, 1)
+            keyClick(Qt.Key_Space)
+            compare(Platform.lastOpenedUrl, "mailto:a@b.io")
+            keyClick(Qt.Key_Tab)
+            verify(view.after.activeFocus)
+            waitForRendering(label)
+            verify(grabImage(label).equals(idle), "no link looks pressed once the focus left")
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            verify(shown.activeFocus)
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            verify(view.before.activeFocus)
         }
 
         function test_cancelledPressClearsTheBackground() {

@@ -18,8 +18,6 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
-#include <QUrl>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
@@ -423,33 +421,6 @@ void buildMarkdownDocument(QTextDocument &document, const QString &markdown, con
   cursor.endEditBlock();
 }
 
-QList<MarkdownLink> markdownLinks(const QTextDocument &document) {
-  QList<MarkdownLink> links;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      const QTextCharFormat format = fragment.charFormat();
-      if (!fragment.isValid() || !format.isAnchor() || format.anchorHref().isEmpty())
-        continue;
-      const int start = fragment.position();
-      if (!links.isEmpty() && links.last().href == format.anchorHref() && links.last().end == start) {
-        links.last().text += fragment.text();
-        links.last().end = start + fragment.length();
-      } else {
-        links.append({format.anchorHref(), fragment.text(), start, start + fragment.length()});
-      }
-    }
-  }
-  return links;
-}
-
-bool MarkdownDocument::isWebLink(const QString &href) {
-  const QUrl url(href.trimmed(), QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-         !url.host().isEmpty();
-}
-
 MarkdownDocument::MarkdownDocument(QObject *parent) : QObject(parent) {
   connect(Theme::instance(), &Theme::colorsChanged, this, &MarkdownDocument::onThemeChanged);
   connect(Theme::instance(), &Theme::modeChanged, this, &MarkdownDocument::onThemeChanged);
@@ -525,12 +496,6 @@ void MarkdownDocument::rebuild() {
   target->setDefaultTextOption(option);
   target->clear();
   QTextCursor(target).insertFragment(QTextDocumentFragment(&scratch));
-  m_links.clear();
-  for (const MarkdownLink &link : markdownLinks(*target))
-    m_links.append(QVariantMap{{QStringLiteral("href"), link.href},
-                               {QStringLiteral("text"), link.text},
-                               {QStringLiteral("start"), link.start},
-                               {QStringLiteral("end"), link.end}});
   ++m_revision;
   Q_EMIT rebuilt();
 }

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QQuickTextDocument>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -44,18 +43,6 @@ struct MarkdownStyle {
 // tests and the benchmark can run it on a bare QTextDocument.
 void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style);
 
-// A link of a built document: its address, its text and where that text lies.
-struct MarkdownLink {
-  QString href;
-  QString text;
-  int start = 0;
-  int end = 0; // one past its last character
-};
-
-// The links of `document` in reading order; a link cut into runs by its formatting (a bold
-// word inside it) is one link.
-QList<MarkdownLink> markdownLinks(const QTextDocument &document);
-
 // Drives the TextEdit inside CustomizedMarkdown.qml: feeds its document and keeps it in step
 // with the theme and, for a blank text, the interface language.
 class MarkdownDocument : public QObject {
@@ -66,9 +53,6 @@ class MarkdownDocument : public QObject {
   Q_PROPERTY(bool rtl READ rtl NOTIFY rtlChanged)
   // How many times the document was rebuilt; tests use it to tell a rebuild from none.
   Q_PROPERTY(int revision READ revision NOTIFY rebuilt)
-  // The links now in the document, each a map of href, text, start and end, for the view's
-  // keyboard stops.
-  Q_PROPERTY(QVariantList links READ links NOTIFY rebuilt)
 
 public:
   explicit MarkdownDocument(QObject *parent = nullptr);
@@ -83,10 +67,6 @@ public:
   void setMarkdown(const QString &markdown);
   bool rtl() const { return m_rtl; }
   int revision() const { return m_revision; }
-  QVariantList links() const { return m_links; }
-  // Whether a link of an answer may be opened: a web address, nothing else an answer could
-  // smuggle in (a file, a script, a mail that sends itself).
-  Q_INVOKABLE static bool isWebLink(const QString &href);
 
 Q_SIGNALS:
   void documentChanged();
@@ -103,7 +83,6 @@ private:
   QString m_markdown;
   bool m_rtl = false;
   int m_revision = 0;
-  QVariantList m_links;
   bool m_attached = false;
   ColorScheme m_scheme;
   bool m_hasScheme = false;

@@ -175,6 +175,17 @@ Rectangle {
         NumberAnimation { id: flyH; target: flyer; property: "height"; duration: 300; easing.type: Easing.InOutCubic }
     }
 
+    // Going back, the picture flies home into the card it came from, over the page below as
+    // this one leaves; the card flies it, as this page goes before the flight ends.
+    StackView.onDeactivating: {
+        const view = StackView.view
+        // Still on the stack: another screen is covering this one, nothing flies.
+        if (!meal || !view || view.depth > StackView.index || headerPicture.failed)
+            return
+        const from = headerPicture.mapToItem(null, 0, 0)
+        MealHero.flyHome(meal.imageUrl, Qt.rect(from.x, from.y, headerPicture.width, headerPicture.height))
+    }
+
     Component.onCompleted: {
         if (!meal)
             return

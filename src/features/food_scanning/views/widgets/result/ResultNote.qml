@@ -43,16 +43,6 @@ Flickable {
             objectName: "resultAnswer"
             text: page.text
             selectable: true
-            // A link reached with Tab comes into view, clear of the header and the buttons.
-            onLinkFocused: link => {
-                const box = link.mapToItem(page.contentItem, 0, 0, link.width, link.height)
-                const top = page.contentY + page.headerSpace + 20
-                const bottom = page.contentY + page.height - 140
-                if (box.y < top)
-                    page.contentY = Math.max(0, box.y - page.headerSpace - 20)
-                else if (box.y + box.height > bottom)
-                    page.contentY = Math.min(page.contentHeight - page.height, box.y + box.height - page.height + 140)
-            }
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Pantrova.Core
 import Pantrova.Widgets
 import Pantrova.MealScreens
@@ -33,6 +34,40 @@ CustomCard {
             return
         MealHero.takeOff(mealImage, meal.imageUrl)
         Navigator.push(Routes.mealDetail, meal)
+    }
+
+    // Back from the meal's page, its picture flies into this card again, over the page. The
+    // page is still sliding in as it flies, so it aims at where the card is at each frame.
+    Connections {
+        target: MealHero
+        function onReturning(picture, from) {
+            if (picture !== mealImage)
+                return
+            homeFlyer.from = from
+            homeFlight.restart()
+        }
+    }
+    Image {
+        id: homeFlyer
+        objectName: "heroReturn"
+        property rect from
+        property real progress: 0
+        readonly property point home: (progress, mealImage.mapToItem(null, 0, 0))
+        parent: Overlay.overlay
+        visible: homeFlight.running
+        x: from.x + (home.x - from.x) * progress
+        y: from.y + (home.y - from.y) * progress
+        width: from.width + (mealImage.width - from.width) * progress
+        height: from.height + (mealImage.height - from.height) * progress
+        source: homeFlight.running && item.meal ? item.meal.imageUrl : ""
+        fillMode: Image.PreserveAspectCrop
+        sourceSize.width: 1200
+        clip: true
+    }
+    NumberAnimation {
+        id: homeFlight
+        target: homeFlyer; property: "progress"; from: 0; to: 1
+        duration: 300; easing.type: Easing.InOutCubic
     }
 
     Column {
