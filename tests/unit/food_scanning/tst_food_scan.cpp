@@ -132,10 +132,8 @@ private Q_SLOTS:
     QTest::newRow("filtered") << "en" << true << blocked
                               << "Sorry, there is no result for your search, the result has been filtered.";
     QTest::newRow("filtered, Arabic") << "ar" << true << blocked << "عذرًا، لا توجد نتائج لبحثك، تم تصفية النتيجة.";
-    // A streamed answer that finished without any text was held back, as a blocked prompt.
-    QTest::newRow("no content") << "en" << true << noContent
-                                << "Sorry, there is no result for your search, the result has been filtered.";
-    QTest::newRow("no content, Arabic") << "ar" << true << noContent << "عذرًا، لا توجد نتائج لبحثك، تم تصفية النتيجة.";
+    QTest::newRow("no content") << "en" << true << noContent << "An unexpected error happened.";
+    QTest::newRow("no content, Arabic") << "ar" << true << noContent << "حدث خطأ غير متوقع.";
   }
 
   void failureMessages() {
@@ -264,19 +262,17 @@ private Q_SLOTS:
     QVERIFY(partText(request, 3).startsWith(QStringLiteral("هل يعتبر هذا الطعام صحي؟")));
   }
 
-  // The screen that owned the scan is gone before the answer arrives: its request is
-  // aborted (the server sees the connection close), the caller gets a failure, and nothing
-  // touches the destroyed object.
+  // The screen that owned the scan is gone before the answer arrives: the caller still
+  // gets it, and nothing touches the destroyed object.
   void destroyedWhileWaiting() {
     auto scan = newScan();
     FakeHttpServer::Response slow = FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer("late"));
-    slow.delayMs = 2000;
+    slow.delayMs = 200;
     m_gemini.setReply(slow);
     auto overview = scan->getFoodOverview(m_picture);
     QTRY_COMPARE(m_gemini.requestCount(), 1);
     scan.reset();
-    QCOMPARE(failureOf(std::move(overview)), QStringLiteral("An unexpected error happened."));
-    QTRY_COMPARE(m_gemini.streamsCut(), 1);
+    QCOMPARE(await(std::move(overview)), QStringLiteral("late"));
   }
 
   // What the tabs show, in both languages, as C++ reads it and as the screens read it

@@ -50,10 +50,11 @@ void FoodScan::startFoodOverview(const QString &imagePath) {
   m_overviewState.start(getFoodOverview(imagePath, std::move(progress)), messageOf);
 }
 
-AnswerStream FoodScan::_stream(AsyncState::Progress progress) {
+std::optional<AnswerStream> FoodScan::_stream(AsyncState::Progress progress) {
+  if (!progress)
+    return std::nullopt;
   AnswerStream stream;
-  if (progress)
-    stream.onText = [progress = std::move(progress)](const QString &text) { progress(text); };
+  stream.onText = [progress = std::move(progress)](const QString &text) { progress(text); };
   stream.owner = this;
   return stream;
 }

@@ -49,9 +49,9 @@ public:
   ~FoodScan() override;
 
   // Asks for the overview of the picture at `imagePath` (remembered before anything can
-  // fail). Offline, server, filtered, or an unexpected error. The answer is streamed:
-  // `progress` sees its text grow, but only the whole answer is kept; the request is aborted
-  // when this scan is destroyed (its screen was left).
+  // fail). Offline, server, filtered, or an unexpected error. With `progress` the answer is
+  // streamed: `progress` sees its text grow, but only the whole answer is kept, and the
+  // request is aborted when this scan is destroyed (its screen was left). Screens stream.
   QCoro::Task<QString> getFoodOverview(QString imagePath, AsyncState::Progress progress = {});
   // The answer to question choice `index` (0 to 3). An answered choice comes back at once,
   // without a request; a failed one stays unanswered, so the next call asks again. Two calls
@@ -104,7 +104,8 @@ private:
   // The favourite record of this scan as it stands; throws when the overview is missing.
   FoodScanningResultModel _record() const;
   // A streamed answer's link to this scan: `progress` sees it grow while the scan lives.
-  AnswerStream _stream(AsyncState::Progress progress);
+  // None without `progress`: the answer is then asked in one piece.
+  std::optional<AnswerStream> _stream(AsyncState::Progress progress);
 
   std::shared_ptr<FavoriteFoodScanningViewmodel> m_favoriteViewModel;
   std::shared_ptr<FoodScanningViewModel> m_foodScanningViewModel;
