@@ -195,8 +195,10 @@ bool GeminiModelClient::readStreamEvent(const QByteArray &data, QString &text) c
     const auto parts = content->find("parts");
     if (parts != content->end() && parts->is_array())
       for (const Json &part : *parts) {
-        const auto piece = part.is_object() ? part.find("text") : part.end();
-        if (part.is_object() && piece != part.end() && piece->is_string())
+        if (!part.is_object())
+          continue;
+        const auto piece = part.find("text");
+        if (piece != part.end() && piece->is_string())
           text += toQString(*piece);
       }
   }
