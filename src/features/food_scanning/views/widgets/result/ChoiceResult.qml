@@ -32,15 +32,12 @@ Item {
         return question.loading && typeof sofar === "string" && sofar.length > 0 ? sofar : null
     }
     readonly property bool overviewKnown: scan !== null && scan.resultOverview !== ""
-    // Once per page, as soon as the scan is set and has its overview.
-    property bool _asked: false
-    function _ask() {
-        if (_asked || !overviewKnown)
-            return
-        _asked = true
-        scan.startFoodMoreDetails(index)
+    // A page made while the overview still streams asks once it has all arrived.
+    Connections {
+        target: page.scan ? page.scan.overview : null
+        function onSucceeded() { if (!page._asked) { page._asked = true; page.scan.startFoodMoreDetails(page.index) } }
     }
-    onOverviewKnownChanged: _ask()
+    property bool _asked: false
     readonly property Flickable flickable: noteLoader.item
 
     BusyIndicator {
@@ -77,5 +74,5 @@ Item {
         }
     }
 
-    Component.onCompleted: _ask()
+    Component.onCompleted: if (overviewKnown) { _asked = true; scan.startFoodMoreDetails(index) }
 }
