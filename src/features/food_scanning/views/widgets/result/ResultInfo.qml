@@ -12,8 +12,6 @@ Rectangle {
 
     property string imagePath
     property string resultOverview
-    // The overview is still streaming in: nothing to share or save yet.
-    property bool answering: false
     required property FoodScan scan
     readonly property alias currentIndex: view.currentIndex
     readonly property alias appBar: view.appBar
@@ -46,13 +44,12 @@ Rectangle {
     }
 
     // The share button, 20 px, the heart; they slide in from beyond the end edge 500 ms
-    // after the view is first shown (or the overview has all arrived), 50 ms apart.
+    // after the view is first shown, 50 ms apart.
     Column {
         id: buttons
         anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 16 }
         spacing: 20
         z: 2
-        visible: !info.answering
 
         ShareFoodScanningResultButton {
             id: shareButton
@@ -85,7 +82,7 @@ Rectangle {
     }
     SequentialAnimation {
         id: buttonsEntry
-        running: !info.answering
+        running: true
         PauseAnimation { duration: 500 }
         ParallelAnimation {
             NumberAnimation { target: shareSlide; property: "x"; to: 0; duration: 300; easing.type: Easing.Linear }
