@@ -1,6 +1,7 @@
 #include "core/network/network_info.h"
 
 #include "core/config/config.h"
+#include "core/network/openai_address.h"
 
 #include <QCoro/QCoroSignal>
 #include <QHostAddress>
@@ -13,7 +14,11 @@
 
 namespace pantrova {
 
-QCoro::Task<bool> NetworkInfo::isNotConnected() { co_return !(co_await isConnected()); }
+QCoro::Task<bool> NetworkInfo::isNotConnected() {
+  if (modelServerIsOnThisMachine())
+    co_return false;
+  co_return !(co_await isConnected());
+}
 
 SystemHostResolver::SystemHostResolver() : m_context(std::make_unique<QObject>()) {}
 SystemHostResolver::~SystemHostResolver() = default;

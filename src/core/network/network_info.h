@@ -16,6 +16,8 @@ public:
   virtual ~NetworkInfo() = default;
 
   virtual QCoro::Task<bool> isConnected() = 0;
+  // Asked before a request to the model: never, when the configured model server is on this
+  // machine, which answers without the internet (looking up the probe host would fail).
   QCoro::Task<bool> isNotConnected();
 };
 

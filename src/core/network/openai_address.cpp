@@ -2,6 +2,8 @@
 
 #include "core/config/config.h"
 
+#include <QHostAddress>
+
 namespace pantrova {
 
 QUrl openAiUrl(QStringView path) {
@@ -19,6 +21,20 @@ QNetworkRequest openAiRequest(QStringView path, const QString &key) {
   if (!value.isEmpty())
     request.setRawHeader("Authorization", "Bearer " + value);
   return request;
+}
+
+bool isOnThisMachine(const QUrl &url) {
+  QString host = url.host().toLower();
+  if (host.endsWith(QLatin1Char('.')))
+    host.chop(1);
+  if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")))
+    return true;
+  const QHostAddress address(host);
+  return !address.isNull() && address.isLoopback();
+}
+
+bool modelServerIsOnThisMachine() {
+  return Config::provider() == Config::Provider::OpenAi && isOnThisMachine(Config::openAiBaseUrl());
 }
 
 } // namespace pantrova

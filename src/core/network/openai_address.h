@@ -15,4 +15,11 @@ QUrl openAiUrl(QStringView path);
 // server wants none, and then no such header goes out.
 QNetworkRequest openAiRequest(QStringView path, const QString &key);
 
+// Whether `url` names this machine: localhost (and its subdomains), 127.0.0.0/8 or ::1 (also
+// as an IPv4-mapped address). A model served there needs no internet.
+bool isOnThisMachine(const QUrl &url);
+
+// The configured provider is an OpenAI-compatible server on this machine.
+bool modelServerIsOnThisMachine();
+
 } // namespace pantrova

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <optional>
@@ -179,6 +180,45 @@ private Q_SLOTS:
     qunsetenv("PANTROVA_PROBE_HOST");
     QCOMPARE(resolver->lookups.at(0).hostName, QStringLiteral("first.example"));
     QCOMPARE(resolver->lookups.at(1).hostName, QStringLiteral("second.example"));
+  }
+
+  // Offline, a model server on this machine still answers: the probe is not asked for it,
+  // and is for any other server or for Gemini.
+  void modelServerOnThisMachineNeedsNoInternet_data() {
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QString>("baseUrl");
+    QTest::addColumn<bool>("probed");
+    const QString openai = QStringLiteral("openai");
+    QTest::newRow("localhost") << openai << QStringLiteral("http://localhost:11434/v1") << false;
+    QTest::newRow("LOCALHOST with a dot") << openai << QStringLiteral("http://LOCALHOST.:8080/v1") << false;
+    QTest::newRow("a localhost subdomain") << openai << QStringLiteral("http://models.localhost/v1") << false;
+    QTest::newRow("127.0.0.1") << openai << QStringLiteral("http://127.0.0.1:8080/v1") << false;
+    QTest::newRow("127.1.2.3") << openai << QStringLiteral("https://127.1.2.3/v1") << false;
+    QTest::newRow("::1") << openai << QStringLiteral("http://[::1]:1234/v1") << false;
+    QTest::newRow("IPv4-mapped loopback") << openai << QStringLiteral("http://[::ffff:127.0.0.1]/v1") << false;
+    QTest::newRow("a LAN address") << openai << QStringLiteral("http://192.168.1.20:8080/v1") << true;
+    QTest::newRow("128.0.0.1") << openai << QStringLiteral("http://128.0.0.1/v1") << true;
+    QTest::newRow("a name ending in localhost") << openai << QStringLiteral("http://notlocalhost/v1") << true;
+    QTest::newRow("localhost.example") << openai << QStringLiteral("http://localhost.example/v1") << true;
+    QTest::newRow("a remote server") << openai << QStringLiteral("https://api.example.com/v1") << true;
+    QTest::newRow("Gemini with a local OpenAI address") << QStringLiteral("gemini") << QStringLiteral("http://127.0.0.1/v1") << true;
+  }
+
+  void modelServerOnThisMachineNeedsNoInternet() {
+    QFETCH(QString, provider);
+    QFETCH(QString, baseUrl);
+    QFETCH(bool, probed);
+    qputenv("PANTROVA_AI_PROVIDER", provider.toUtf8());
+    qputenv("PANTROVA_OPENAI_BASE_URL", baseUrl.toUtf8());
+    const auto restore = qScopeGuard([] {
+      qunsetenv("PANTROVA_AI_PROVIDER");
+      qunsetenv("PANTROVA_OPENAI_BASE_URL");
+    });
+    auto resolver = std::make_shared<FakeResolver>();
+    resolver->immediateAnswer = answer(QHostInfo::HostNotFound, {});
+    MyNetworkInfoImpl offline(resolver, QStringLiteral("probe.example"));
+    QCOMPARE(QCoro::waitFor(offline.isNotConnected()), probed);
+    QCOMPARE(resolver->lookups.size(), probed ? 1 : 0);
   }
 
   // The system's resolver: a name every machine resolves, and one no machine does.
