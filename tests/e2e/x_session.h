@@ -32,13 +32,15 @@ inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 1500
   return condition();
 }
 
-// An Xvfb display of its own, the first free one from :90 on.
+// An Xvfb display of its own, the first free one from :90 on. The window tests run side by
+// side, so two of them can pick the same number at once; the display is ours only when its
+// lock file names our Xvfb, otherwise the other test's app windows would be found as ours.
 class XDisplay {
 public:
   bool start(int width, int height) {
     for (int number = 90; number < 140; ++number) {
-      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-          QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+      const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(number);
+      if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) || QFile::exists(lock))
         continue;
       m_name = QStringLiteral(":%1").arg(number);
       if (!QProcess::startDetached(QStringLiteral("Xvfb"),
@@ -47,14 +49,9 @@ public:
                                     QStringLiteral("tcp")},
                                    QString(), &m_pid))
         return false;
-      QElapsedTimer waited;
-      waited.start();
-      while (waited.elapsed() < 10000) {
-        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-          return true;
-        QThread::msleep(50);
-      }
-      return false;
+      if (waitForOwnDisplay(number, lock))
+        return true;
+      stop();
     }
     return false;
   }
@@ -67,6 +64,28 @@ public:
   QString name() const { return m_name; }
 
 private:
+  // Xvfb writes its pid into the lock file before it listens; a loser of the race exits
+  // ("server is already active") and the lock names the winner.
+  bool waitForOwnDisplay(int number, const QString &lock) const {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+      QFile file(lock);
+      if (file.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const qint64 owner = file.readAll().trimmed().toLongLong(&ok);
+        if (ok && owner != m_pid)
+          return false;
+        if (ok && QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+          return true;
+      }
+      if (::kill(pid_t(m_pid), 0) != 0)
+        return false;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+
   QString m_name;
   qint64 m_pid = 0;
 };
