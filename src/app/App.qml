@@ -282,6 +282,8 @@ ApplicationWindow {
         onActivated: Navigator.pop()
     }
 
+    HeroFlyer {}
+
     Loader {
         id: shareSheetLoader
         active: false

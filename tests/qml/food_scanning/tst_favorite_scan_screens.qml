@@ -207,6 +207,28 @@ TestCase {
         compare(Fakes.requestCount(), 0)
     }
 
+    // The card's picture flies into the scan's header (the window's one flyer), which shows
+    // its own picture again once it has landed.
+    function test_pictureFliesIntoTheHeader() {
+        Fakes.saveFavorite("6", iso(6), [])
+        const app = openApp()
+        openFavorites(app)
+        const flyer = findItem(app.overlayLayer, "heroFlyer")
+        const seen = []
+        const watch = () => { if (flyer.visible) seen.push(Qt.rect(flyer.x, flyer.y, flyer.width, flyer.height)) }
+        flyer.xChanged.connect(watch)
+        const scan = openScan(app, "6")
+        tryVerify(() => seen.length > 0, 3000, "the picture flies")
+        tryVerify(() => !flyer.visible, 3000, "and lands")
+        flyer.xChanged.disconnect(watch)
+        const picture = findItem(findItem(scan, "favoriteScanHeader"), "scanPicture")
+        const home = picture.mapToItem(null, 0, 0)
+        const landed = seen[seen.length - 1]
+        fuzzyCompare(landed.x, home.x, 2)
+        fuzzyCompare(landed.width, picture.width, 2)
+        compare(picture.opacity, 1)
+    }
+
     function test_dateAndNameInArabicAfterASwitch() {
         Fakes.saveFavorite("5", iso(5), [])
         const app = openApp(false)

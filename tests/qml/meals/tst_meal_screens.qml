@@ -690,30 +690,41 @@ TestCase {
 
     // Going back puts the keyboard on what was opened, so a keyboard user carries on from
     // there: the category tile after Esc, the meal card after the back button.
-    // Back from a meal's page, its picture flies home into the card that opened it, over the
-    // list, and is gone once there.
-    function test_pictureFliesBackIntoItsCard() {
+    // A card's picture flies into the meal's page header, and back into the card when the
+    // page is left, over the list, and is gone once there: one flyer for the window.
+    function test_pictureFliesToThePageAndBack() {
         const app = openApp(1001)
         const meals = push(app, "/category-meals", { "id": "c2", "title": "Quick & Easy" })
         const card = findItem(meals, "mealItem_m1")
-        mouseClick(findItem(card, "mealImage"))
-        tryCompare(Navigator, "currentRoute", "/meal-detail")
-        tryCompare(app.stack, "busy", false)
-        const flyer = findChild(card, "heroReturn")
         const image = findItem(card, "mealImage")
-        const seen = []
+        const flyer = findItem(app.overlayLayer, "heroFlyer")
+        let seen = []
         const watch = () => { if (flyer.visible) seen.push(Qt.rect(flyer.x, flyer.y, flyer.width, flyer.height)) }
         flyer.xChanged.connect(watch)
+        mouseClick(image)
+        tryCompare(Navigator, "currentRoute", "/meal-detail")
+        tryVerify(() => seen.length > 0, 3000, "the picture flies in")
+        tryVerify(() => !flyer.visible, 3000, "and lands")
+        tryCompare(app.stack, "busy", false)
+        const header = findItem(topScreen(app), "mealDetailPicture")
+        let landed = seen[seen.length - 1]
+        const top = header.mapToItem(null, 0, 0)
+        fuzzyCompare(landed.x, top.x, 2)
+        fuzzyCompare(landed.width, header.width, 2)
+        compare(header.opacity, 1)
+
+        seen = []
         mouseClick(findItem(topScreen(app), "mealDetailBack"))
-        tryVerify(() => seen.length > 0, 3000, "the picture flies")
+        tryVerify(() => seen.length > 0, 3000, "the picture flies back")
         tryVerify(() => !flyer.visible, 3000, "and lands")
         flyer.xChanged.disconnect(watch)
         // It set off from the page's header, wide as the window, and ended on the card.
         verify(seen[0].width > image.width, "set off wider than the card: " + seen[0].width)
         const home = image.mapToItem(null, 0, 0)
-        const last = seen[seen.length - 1]
-        fuzzyCompare(last.x, home.x, 2)
-        fuzzyCompare(last.y, home.y, 2)
+        landed = seen[seen.length - 1]
+        fuzzyCompare(landed.x, home.x, 2)
+        fuzzyCompare(landed.y, home.y, 2)
+        compare(image.opacity, 1)
         tryCompare(Navigator, "currentRoute", "/category-meals")
     }
 

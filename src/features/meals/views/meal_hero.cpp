@@ -27,7 +27,26 @@ QVariant MealHero::land(const QString &source) {
 void MealHero::flyHome(const QString &source, const QRectF &from) {
   // The card's own page is still hidden as the screen starts to leave; the card is there.
   if (m_card && m_source == source && m_card->window())
-    Q_EMIT returning(m_card, from);
+    fly(source, from, m_card);
+}
+
+void MealHero::fly(const QString &source, const QRectF &from, QQuickItem *to) {
+  if (!to)
+    return;
+  if (m_destination && m_destination != to)
+    disconnect(m_destination, &QObject::destroyed, this, &MealHero::arrived);
+  m_destination = to;
+  // A destination that goes mid-flight takes the flight with it.
+  connect(to, &QObject::destroyed, this, &MealHero::arrived, Qt::UniqueConnection);
+  Q_EMIT destinationChanged();
+  Q_EMIT flying(source, from, to);
+}
+
+void MealHero::arrived() {
+  if (m_destination)
+    disconnect(m_destination, &QObject::destroyed, this, &MealHero::arrived);
+  m_destination = nullptr;
+  Q_EMIT destinationChanged();
 }
 
 MealHero *MealHero::create(QQmlEngine *, QJSEngine *) { return sl.holder<MealHero>(); }

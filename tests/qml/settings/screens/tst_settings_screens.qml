@@ -122,10 +122,6 @@ TestCase {
     }
 
     function init() {
-        // The last test's window goes first: a language switch retranslates every binding of
-        // the engine, and one window waiting to be deleted meanwhile crashed in its deletion
-        // (rarely, under load) in Qt's context teardown.
-        wait(0)
         TestControl.resetGemini()
     }
 

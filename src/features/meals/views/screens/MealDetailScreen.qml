@@ -148,7 +148,7 @@ Rectangle {
             y: -(screen.expandedHeight - screen.headerExtent) / 2
             source: screen.meal ? screen.meal.imageUrl : ""
             placeholderIconSize: 80
-            opacity: flight.running ? 0 : 1
+            opacity: MealHero.destination === headerPicture ? 0 : 1
         }
 
         CustomBackButton {
@@ -158,25 +158,8 @@ Rectangle {
         }
     }
 
-    // The picture flying in from the card it was opened from.
-    Image {
-        id: flyer
-        parent: Overlay.overlay
-        visible: flight.running
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: 1200
-        clip: true
-    }
-    ParallelAnimation {
-        id: flight
-        NumberAnimation { id: flyX; target: flyer; property: "x"; duration: 300; easing.type: Easing.InOutCubic }
-        NumberAnimation { id: flyY; target: flyer; property: "y"; duration: 300; easing.type: Easing.InOutCubic }
-        NumberAnimation { id: flyW; target: flyer; property: "width"; duration: 300; easing.type: Easing.InOutCubic }
-        NumberAnimation { id: flyH; target: flyer; property: "height"; duration: 300; easing.type: Easing.InOutCubic }
-    }
-
     // Going back, the picture flies home into the card it came from, over the page below as
-    // this one leaves; the card flies it, as this page goes before the flight ends.
+    // this one leaves.
     StackView.onDeactivating: {
         const view = StackView.view
         // Still on the stack: another screen is covering this one, nothing flies.
@@ -193,12 +176,6 @@ Rectangle {
         const view = StackView.view
         if (!landing || !view || headerPicture.failed)
             return
-        const home = view.mapToItem(null, 0, 0)
-        flyer.source = meal.imageUrl
-        flyX.from = landing.from.x; flyX.to = home.x
-        flyY.from = landing.from.y; flyY.to = home.y
-        flyW.from = landing.from.width; flyW.to = view.width
-        flyH.from = landing.from.height; flyH.to = expandedHeight
-        flight.start()
+        MealHero.fly(meal.imageUrl, landing.from, headerPicture)
     }
 }

@@ -30,7 +30,7 @@ Item {
         asynchronous: true
         // Decoded at about the size shown, however large the photo.
         sourceSize.width: 1600
-        opacity: flight.running ? 0 : 1
+        opacity: MealHero.destination === picture ? 0 : 1
     }
 
     Rectangle {
@@ -47,39 +47,12 @@ Item {
         }
     }
 
-    Image {
-        id: flyer
-        visible: flight.running
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: 1600
-        clip: true
-    }
-    ParallelAnimation {
-        id: flight
-        NumberAnimation { id: flyX; target: flyer; property: "x"; duration: 300; easing.type: Easing.InOutCubic }
-        NumberAnimation { id: flyY; target: flyer; property: "y"; duration: 300; easing.type: Easing.InOutCubic }
-        NumberAnimation { id: flyW; target: flyer; property: "width"; duration: 300; easing.type: Easing.InOutCubic }
-        NumberAnimation { id: flyH; target: flyer; property: "height"; duration: 300; easing.type: Easing.InOutCubic }
-        onFinished: flyer.parent = root
-    }
-
     Component.onCompleted: {
         if (!withHero)
             return
         const landing = MealHero.land(imagePath)
         if (!landing || !readable)
             return
-        // Over everything while it flies, then home.
-        const overlay = root.Window.window ? root.Window.window.contentItem : null
-        if (!overlay)
-            return
-        flyer.parent = overlay
-        flyer.source = picture.source
-        const home = root.mapToItem(overlay, 0, 0)
-        flyX.from = landing.from.x; flyX.to = home.x
-        flyY.from = landing.from.y; flyY.to = home.y
-        flyW.from = landing.from.width; flyW.to = root.width
-        flyH.from = landing.from.height; flyH.to = root.height
-        flight.start()
+        MealHero.fly(picture.source, landing.from, picture)
     }
 }

@@ -36,40 +36,6 @@ CustomCard {
         Navigator.push(Routes.mealDetail, meal)
     }
 
-    // Back from the meal's page, its picture flies into this card again, over the page. The
-    // page is still sliding in as it flies, so it aims at where the card is at each frame.
-    Connections {
-        target: MealHero
-        function onReturning(picture, from) {
-            if (picture !== mealImage)
-                return
-            homeFlyer.from = from
-            homeFlight.restart()
-        }
-    }
-    Image {
-        id: homeFlyer
-        objectName: "heroReturn"
-        property rect from
-        property real progress: 0
-        readonly property point home: (progress, mealImage.mapToItem(null, 0, 0))
-        parent: Overlay.overlay
-        visible: homeFlight.running
-        x: from.x + (home.x - from.x) * progress
-        y: from.y + (home.y - from.y) * progress
-        width: from.width + (mealImage.width - from.width) * progress
-        height: from.height + (mealImage.height - from.height) * progress
-        source: homeFlight.running && item.meal ? item.meal.imageUrl : ""
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: 1200
-        clip: true
-    }
-    NumberAnimation {
-        id: homeFlight
-        target: homeFlyer; property: "progress"; from: 0; to: 1
-        duration: 300; easing.type: Easing.InOutCubic
-    }
-
     Column {
         Item {
             width: parent.width
@@ -80,6 +46,8 @@ CustomCard {
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 imageUrl: item.meal ? item.meal.imageUrl : ""
                 backdrop: item.backdrop
+                // Back from the meal's page, its picture flies home into this card.
+                opacity: MealHero.destination === mealImage ? 0 : 1
             }
             MealTitle {
                 anchors { left: parent.left; bottom: parent.bottom }
