@@ -63,6 +63,11 @@ class TestMealJourney : public QObject {
   void stopApp() { m_app.stop(); }
   bool xdotool(const QStringList &arguments) { return m_app.xdotool(arguments); }
   bool click(int x, int y) { return m_app.click(x, y); }
+  // Clicks and waits until what the click changed on the screen has settled.
+  bool clickAndSettle(int x, int y) {
+    const QImage before = grab();
+    return click(x, y) && m_app.waitForStill(before);
+  }
   static QImage grab() { return AppInX::grab(); }
 
   // The share of a part of the screen that looks like a card's title box.
@@ -117,13 +122,11 @@ private Q_SLOTS:
   void searchOpenSaveAndFindIt() {
     QVERIFY(startApp());
     // No favourite yet.
-    QVERIFY(click(favoritesTab().x(), favoritesTab().y()));
-    QTest::qWait(800);
+    QVERIFY(clickAndSettle(favoritesTab().x(), favoritesTab().y()));
     QVERIFY(titleBoxIn(firstCardTitle(135, false)) < 0.1);
 
     // Ctrl+F, a dish with spaces around it, Enter.
-    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+f"}));
-    QTest::qWait(600);
+    QVERIFY(m_app.keyAndSettle("ctrl+f"));
     QVERIFY(xdotool({"type", "--delay", "40", "  Koshari "}));
     QVERIFY(xdotool({"key", "Return"}));
     QTRY_COMPARE_WITH_TIMEOUT(m_gemini->requestCount(), 1, 10000);
@@ -133,22 +136,18 @@ private Q_SLOTS:
 
     // Its page, and its heart at the bottom left (an Arabic recipe ends on the left).
     const QPoint card = firstCardPicture(72);
-    QVERIFY(click(card.x(), card.y()));
-    QTest::qWait(1200);
+    QVERIFY(clickAndSettle(card.x(), card.y()));
     const QImage detail = grab();
     if (qEnvironmentVariableIsSet("PANTROVA_E2E_SHOTS"))
       detail.save(qEnvironmentVariable("PANTROVA_E2E_SHOTS") + "/detail.png");
     QVERIFY2(heartAtLeft(detail), "the heart at the left");
-    QVERIFY(click(44, windowHeight - 44));
-    QTest::qWait(800);
+    QVERIFY2(clickAndSettle(44, windowHeight - 44), "the heart fills");
 
     // Back, to the Meals page, its FAVORITES tab: the saved recipe is there.
-    QVERIFY(xdotool({"key", "Escape"}));
-    QTest::qWait(600);
+    QVERIFY(m_app.keyAndSettle("Escape"));
     if (qEnvironmentVariableIsSet("PANTROVA_E2E_SHOTS"))
       grab().save(qEnvironmentVariable("PANTROVA_E2E_SHOTS") + "/after-esc.png");
-    QVERIFY(click(windowWidth / 6, windowHeight - 40));
-    QTest::qWait(800);
+    QVERIFY(clickAndSettle(windowWidth / 6, windowHeight - 40));
     if (qEnvironmentVariableIsSet("PANTROVA_E2E_SHOTS"))
       grab().save(qEnvironmentVariable("PANTROVA_E2E_SHOTS") + "/after-meals.png");
     QVERIFY(click(favoritesTab().x(), favoritesTab().y()));
@@ -173,8 +172,7 @@ private Q_SLOTS:
     QVERIFY(click(favoritesTab().x(), favoritesTab().y()));
     QVERIFY2(waitForCard(firstCardTitle(135, false)), "the favourite");
     const QPoint favorite = firstCardPicture(135);
-    QVERIFY(click(favorite.x(), favorite.y()));
-    QTest::qWait(1200);
+    QVERIFY(clickAndSettle(favorite.x(), favorite.y()));
     const QImage detail = grab();
     QVERIFY2(heartAtLeft(detail), "the heart at the left");
     stopApp();
