@@ -122,6 +122,7 @@ QtObject {
         "MealScreens/screens/MealDetailScreen.qml": "App/App.qml",
         "MealScreens/widgets/RoundedBox.qml": "MealScreens/widgets/meal_item/MealTitle.qml",
         "MealScreens/widgets/MaxExtentGrid.qml": "MealScreens/screens/CategoriesScreen.qml",
+        "MealScreens/widgets/HeroFlyer.qml": "App/App.qml",
         "MealScreens/widgets/meal_item/MealImage.qml": "MealScreens/widgets/meal_item/MealItem.qml",
         "MealScreens/widgets/meal_item/MealPicture.qml": "MealScreens/widgets/meal_item/MealImage.qml",
         "MealScreens/widgets/meal_item/MealTitle.qml": "MealScreens/widgets/meal_item/MealItem.qml",

@@ -344,6 +344,8 @@ TestCase {
         tryCompare(app.homePage, "opacity", 1)
         mouseClick(find(app, "tab_1"))
         tryVerify(() => find(app, "favoritesGrid") !== null && find(app, "favoritesGrid").visible)
+        // The tab slides in.
+        tryCompare(find(app, "mealTabsPages"), "swiping", false)
         const grid = find(app, "favoritesGrid")
         waitForRendering(grid)
         return grid
@@ -690,6 +692,36 @@ TestCase {
 
     // Going back puts the keyboard on what was opened, so a keyboard user carries on from
     // there: the category tile after Esc, the meal card after the back button.
+    // A sideways swipe goes from the categories to the favourites and back, the way the
+    // tabs lie: leftwards in English, rightwards in Arabic. A swipe too short stays.
+    function test_swipeBetweenTheTabs_data() {
+        return [{ tag: "en", arabic: false, toFavorites: -1 }, { tag: "ar", arabic: true, toFavorites: 1 }]
+    }
+    function test_swipeBetweenTheTabs(data) {
+        const app = openApp(1001, data.arabic)
+        const tabs = find(app, "tabsScreen")
+        const pages = find(app, "mealTabsPages")
+        const categories = find(app, "categoriesTab")
+        compare(tabs.currentIndex, 0)
+        // Slowly, so that it does not fling on.
+        mouseDrag(pages, pages.width / 2, pages.height / 2, data.toFavorites * 40, 0, Qt.LeftButton, Qt.NoModifier, 150)
+        tryCompare(pages, "swiping", false)
+        compare(tabs.currentIndex, 0)
+        fuzzyCompare(categories.mapToItem(pages, 0, 0).x, 0, 1)
+
+        mouseDrag(pages, pages.width / 2, pages.height / 2, data.toFavorites * pages.width * 0.6, 0)
+        tryCompare(tabs, "currentIndex", 1)
+        tryCompare(pages, "swiping", false)
+        const favorites = find(app, "favoritesTab")
+        fuzzyCompare(favorites.mapToItem(pages, 0, 0).x, 0, 1)
+        verify(favorites.visible && !categories.visible, "only the tab in view shows")
+
+        mouseDrag(pages, pages.width / 2, pages.height / 2, -data.toFavorites * pages.width * 0.6, 0)
+        tryCompare(tabs, "currentIndex", 0)
+        tryCompare(pages, "swiping", false)
+        fuzzyCompare(categories.mapToItem(pages, 0, 0).x, 0, 1)
+    }
+
     // A card's picture flies into the meal's page header, and back into the card when the
     // page is left, over the list, and is gone once there: one flyer for the window.
     function test_pictureFliesToThePageAndBack() {

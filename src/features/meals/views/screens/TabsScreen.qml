@@ -3,8 +3,9 @@ import QtQuick.Window
 import Pantrova.Core
 import Pantrova.MealScreens
 
-// Page 0 of the home page: the main app bar over the categories and the favourites. Each
-// tab keeps its scroll position under its storage key while the page comes and goes.
+// Page 0 of the home page: the main app bar over the categories and the favourites, side by
+// side, so a sideways swipe (or a tab) goes from one to the other. Each tab keeps its
+// scroll position under its storage key while the page comes and goes.
 Rectangle {
     id: screen
     objectName: "tabsScreen"
@@ -63,43 +64,91 @@ Rectangle {
         onTabActivated: index => screen.currentIndex = index
     }
 
-    Item {
+    // The two tabs side by side in a sideways flickable, the first at the right in Arabic. Let go, it settles on the nearer tab; a tab press slides it there too.
+    Flickable {
         id: pages
+        objectName: "mealTabsPages"
         anchors { left: parent.left; right: parent.right; top: appBar.bottom; bottom: parent.bottom }
+        clip: true
+        contentWidth: row.width
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        // Only the tab in view takes part in keys and focus; both show while a swipe moves.
+        readonly property bool swiping: moving || settling.running
 
-        Loader {
-            id: categories
-            objectName: "categoriesTab"
-            anchors.fill: parent
-            visible: screen.currentIndex === 0
-            sourceComponent: CategoriesScreen {
-                focus: true
-                Component.onCompleted: {
-                    const saved = PageStorage.restore("TabsScreen/" + screen.storageKeys[0], null)
-                    if (saved !== null)
-                        Qt.callLater(() => { contentY = saved })
-                }
-                Component.onDestruction: PageStorage.save("TabsScreen/" + screen.storageKeys[0], contentY)
-            }
+        function offsetOf(index) { return (L10n.isRtl ? 1 - index : index) * width }
+        property bool _animateSettle: false
+        function settle(animated) {
+            _animateSettle = animated && visible
+            contentX = offsetOf(screen.currentIndex)
+            _animateSettle = false
         }
-        // Made in the background once the page has been drawn, so that choosing the tab
-        // shows it at once however many favourites there are; kept while the page lives.
-        Loader {
-            id: favorites
-            objectName: "favoritesTab"
-            anchors.fill: parent
-            visible: screen.currentIndex === 1
-            active: screen.currentIndex === 1 || screen._prepareFavorites || item !== null
-            asynchronous: screen.currentIndex !== 1
-            // By address: the cards' types are compiled when the page is made, not on the way
-            // to the first frame.
-            source: active ? "qrc:/Pantrova/MealScreens/screens/FavoritesScreen.qml" : ""
-            onLoaded: {
-                const saved = PageStorage.restore("TabsScreen/" + screen.storageKeys[1], null)
-                if (saved !== null)
-                    Qt.callLater(() => { if (item) item.grid.contentY = saved })
+        onMovementEnded: {
+            const nearest = Math.round(contentX / Math.max(1, width))
+            const index = L10n.isRtl ? 1 - nearest : nearest
+            if (index !== screen.currentIndex)
+                screen.currentIndex = index
+            else
+                settle(true)
+        }
+        onWidthChanged: settle(false)
+        Connections {
+            target: screen
+            function onCurrentIndexChanged() { pages.settle(true) }
+        }
+        Connections {
+            target: L10n
+            function onIsRtlChanged() { pages.settle(false) }
+        }
+        Behavior on contentX {
+            enabled: pages._animateSettle
+            NumberAnimation { id: settling; duration: 250; easing.type: Easing.OutCubic }
+        }
+
+        // Placed by hand rather than by a Row, which would close the gap of the hidden tab.
+        Item {
+            id: row
+            width: pages.width * 2
+            height: pages.height
+            Loader {
+                id: categories
+                objectName: "categoriesTab"
+                x: pages.offsetOf(0)
+                width: pages.width
+                height: pages.height
+                visible: screen.currentIndex === 0 || pages.swiping
+                sourceComponent: CategoriesScreen {
+                    focus: true
+                    Component.onCompleted: {
+                        const saved = PageStorage.restore("TabsScreen/" + screen.storageKeys[0], null)
+                        if (saved !== null)
+                            Qt.callLater(() => { contentY = saved })
+                    }
+                    Component.onDestruction: PageStorage.save("TabsScreen/" + screen.storageKeys[0], contentY)
+                }
             }
-            Component.onDestruction: if (item) PageStorage.save("TabsScreen/" + screen.storageKeys[1], item.grid.contentY)
+            // Made in the background once the page has been drawn, so that choosing the tab
+            // shows it at once however many favourites there are; kept while the page lives.
+            Loader {
+                id: favorites
+                objectName: "favoritesTab"
+                x: pages.offsetOf(1)
+                width: pages.width
+                height: pages.height
+                visible: screen.currentIndex === 1 || pages.swiping
+                active: screen.currentIndex === 1 || screen._prepareFavorites || pages.swiping || item !== null
+                asynchronous: screen.currentIndex !== 1
+                // By address: the cards' types are compiled when the page is made, not on the way
+                // to the first frame.
+                source: active ? "qrc:/Pantrova/MealScreens/screens/FavoritesScreen.qml" : ""
+                onLoaded: {
+                    const saved = PageStorage.restore("TabsScreen/" + screen.storageKeys[1], null)
+                    if (saved !== null)
+                        Qt.callLater(() => { if (item) item.grid.contentY = saved })
+                }
+                Component.onDestruction: if (item) PageStorage.save("TabsScreen/" + screen.storageKeys[1], item.grid.contentY)
+            }
         }
     }
 }
