@@ -3,8 +3,11 @@
 // and the whole answer takes the direction it is given.
 #include "core/theme/color_scheme.h"
 #include "core/util/widgets/customized_markdown.h"
+#include "core/util/widgets/markdown_tables.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -77,6 +80,66 @@ QRectF boxOf(const QTextDocument &document, const QTextBlock &block) {
   if (frame == document.rootFrame())
     return layout->blockBoundingRect(block);
   return layout->frameBoundingRect(frame);
+}
+
+QString describe(const QTextFormat &format) {
+  QStringList properties;
+  const QMap<int, QVariant> all = format.properties();
+  for (auto it = all.cbegin(); it != all.cend(); ++it) {
+    // Object indices number the frames in the order they were made, not what they hold.
+    if (it.key() == QTextFormat::ObjectIndex)
+      continue;
+    QString value;
+    QDebug(&value).nospace() << it.value();
+    properties << QStringLiteral("%1=%2").arg(it.key(), 0, 16).arg(value);
+  }
+  return properties.join(u' ');
+}
+
+// Everything a document's look depends on: its blocks in order with their frame (a
+// table's cell by row, column and spans), block and character formats, and each table's
+// and frame's own format.
+QStringList structureOf(const QTextDocument &document) {
+  QStringList lines;
+  QList<QTextFrame *> frames;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextCursor at(block);
+    QTextFrame *frame = at.currentFrame();
+    QString where = QStringLiteral("root");
+    if (frame != document.rootFrame()) {
+      if (!frames.contains(frame)) {
+        frames.append(frame);
+        lines << QStringLiteral("frame %1: %2").arg(frames.indexOf(frame)).arg(describe(frame->frameFormat()));
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+          lines << QStringLiteral("table %1x%2").arg(table->rows()).arg(table->columns());
+      }
+      where = QStringLiteral("frame %1").arg(frames.indexOf(frame));
+      if (QTextTable *table = at.currentTable()) {
+        const QTextTableCell cell = table->cellAt(block.position());
+        where += QStringLiteral(" cell %1,%2 span %3x%4 [%5]")
+                     .arg(cell.row())
+                     .arg(cell.column())
+                     .arg(cell.rowSpan())
+                     .arg(cell.columnSpan())
+                     .arg(describe(cell.format()));
+      }
+    }
+    lines << QStringLiteral("block in %1: %2 | %3 | %4")
+                 .arg(where, block.text(), describe(block.blockFormat()), describe(block.charFormat()));
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (const QTextFragment fragment = it.fragment(); fragment.isValid())
+        lines << QStringLiteral("  \"%1\" %2").arg(fragment.text(), describe(fragment.charFormat()));
+  }
+  return lines;
+}
+
+QImage pictureOf(QTextDocument &document) {
+  document.setTextWidth(520);
+  QImage image(document.size().toSize(), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  document.drawContents(&painter);
+  return image;
 }
 
 } // namespace
@@ -211,6 +274,95 @@ private Q_SLOTS:
     const QRectF first = document.documentLayout()->blockBoundingRect(blockStartingWith(document, QStringLiteral("Rice")));
     const QRectF second = document.documentLayout()->blockBoundingRect(blockStartingWith(document, QStringLiteral("1 cup")));
     QCOMPARE(first.left() > second.left(), rtl);
+  }
+
+  // Tables the builder makes itself come out as Qt's reader made them: the same cells,
+  // texts, spans, alignment, header and inline formats, and the same picture. `taken`:
+  // how many tables the builder makes; the others (shapes it might read otherwise) stay
+  // with Qt's reader.
+  void tablesLookAsQtsReaderMadeThem_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<int>("taken");
+    const QString basic = QStringLiteral("| Item | Amount |\n|---|---|\n| Rice | 1 cup |\n| Lentils | 2 |\n");
+    QTest::newRow("alone") << basic << 1;
+    QTest::newRow("between paragraphs") << QStringLiteral("# Title\n\nBefore.\n\n") + basic + QStringLiteral("\nAfter.\n") << 1;
+    QTest::newRow("after a list, before code")
+        << QStringLiteral("- one\n- two\n\n") + basic + QStringLiteral("\n```\ncode\n```\n") << 1;
+    QTest::newRow("two tables") << basic + QStringLiteral("\nBetween.\n\n") + basic << 2;
+    QTest::newRow("crlf") << QString(basic).replace(QStringLiteral("\n"), QStringLiteral("\r\n")) << 1;
+    QTest::newRow("alignment")
+        << QStringLiteral("| L | C | R | N |\n| :--- | :-: | --: | --- |\n| a | b | c | d |\n| long text | x | 1.5 | y |\n") << 1;
+    QTest::newRow("inline marks")
+        << QStringLiteral("| **Bold** head | *it* |\n|---|---|\n| **b** and *i* | `code` |\n| [link](https://a.example) | "
+                          "_under_ ~~gone~~ |\n| www.example.com | mail@example.com |\n| [ref][r] | a &amp; b \\* |\n\n"
+                          "[r]: https://ref.example\n")
+        << 1;
+    QTest::newRow("cells that look like blocks")
+        << QStringLiteral("| # not a heading | - not a list |\n|---|---|\n| 1. nor this | > nor a quote |\n| --- | ``` |\n") << 1;
+    QTest::newRow("ragged rows")
+        << QStringLiteral("| a | b | c |\n|---|---|---|\n| 1 |\n| 1 | 2 | 3 | 4 |\n| | 2 | |\n") << 1;
+    QTest::newRow("empty cells joined") << QStringLiteral("| a | b | c | d |\n|---|---|---|---|\n| x | | | |\n| x | | | y |\n| | | x | |\n") << 1;
+    QTest::newRow("arabic") << QStringLiteral("| المكون | الكمية |\n|---|---|\n| أرز | **كوب** |\n") << 1;
+    QTest::newRow("inside a fence") << QStringLiteral("```\n") + basic + QStringLiteral("```\n") << 0;
+    QTest::newRow("escaped bar") << QStringLiteral("| a | b |\n|---|---|\n| x \\| y | z |\n") << 0;
+    QTest::newRow("code span over a bar") << QStringLiteral("| a | b |\n|---|---|\n| `x | y` | z |\n") << 0;
+    QTest::newRow("text straight after") << basic + QStringLiteral("Straight after.\n") << 0;
+    QTest::newRow("no outer bars") << QStringLiteral("a | b\n--|--\n1 | 2\n") << 0;
+    QTest::newRow("not after an empty line") << QStringLiteral("Before.\n") + basic << 0;
+  }
+
+  void tablesLookAsQtsReaderMadeThem() {
+    QFETCH(QString, markdown);
+    QFETCH(int, taken);
+    const markdown_tables::TakenOut out = markdown_tables::takeTablesOut(markdown);
+    QCOMPARE(out.tables.size(), taken);
+    if (taken > 0) {
+      QTextDocument read;
+      read.setMarkdown(out.markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                                     QTextDocument::MarkdownNoHTML));
+      QVERIFY(markdown_tables::putTablesBack(read, out.tables));
+    }
+    for (const bool rtl : {false, true}) {
+      QTextDocument built;
+      QTextDocument byQt;
+      buildMarkdownDocument(built, markdown, styleFor(false, rtl));
+      buildMarkdownDocument(byQt, markdown, styleFor(false, rtl), MarkdownTables::ReadByQt);
+      const QStringList mine = structureOf(built);
+      const QStringList theirs = structureOf(byQt);
+      for (qsizetype line = 0; line < std::min(mine.size(), theirs.size()); ++line)
+        QVERIFY2(mine[line] == theirs[line], qPrintable(QStringLiteral("\nbuilt: %1\nby Qt: %2").arg(mine[line], theirs[line])));
+      QCOMPARE(mine.size(), theirs.size());
+      QCOMPARE(pictureOf(built), pictureOf(byQt));
+    }
+  }
+
+  // A long table is made whole: every row, its cells in order, the header bold.
+  void longTableIsMade() {
+    QString markdown = QStringLiteral("| Item | Calories |\n|---|--:|\n");
+    for (int row = 0; row < 2000; ++row)
+      markdown += QStringLiteral("| Item %1 | %2 |\n").arg(row).arg(100 + row);
+    QTextDocument document;
+    buildMarkdownDocument(document, markdown, styleFor(false));
+    QCOMPARE(document.rootFrame()->childFrames().size(), 1);
+    auto *table = qobject_cast<QTextTable *>(document.rootFrame()->childFrames().first());
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 2001);
+    QCOMPARE(table->columns(), 2);
+    const auto textOf = [&](int row, int column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      QTextCursor selection = cell.firstCursorPosition();
+      selection.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      return selection.selectedText();
+    };
+    QCOMPARE(textOf(0, 1), QStringLiteral("Calories"));
+    QVERIFY(formatAt(document, QStringLiteral("Calories")).font().bold());
+    for (const int row : {1, 2, 1000, 2000}) {
+      QCOMPARE(textOf(row, 0), QStringLiteral("Item %1").arg(row - 1));
+      QCOMPARE(textOf(row, 1), QString::number(99 + row));
+      QCOMPARE(table->cellAt(row, 1).firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+               Qt::AlignRight);
+    }
+    QVERIFY(!formatAt(document, QStringLiteral("Item 1999")).font().bold());
   }
 
   // Restyling replaces the previous answer entirely.

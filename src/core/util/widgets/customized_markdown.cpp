@@ -3,6 +3,7 @@
 #include "core/theme/fonts.h"
 #include "core/theme/theme.h"
 #include "core/util/functions/string_manipulations_and_search.h"
+#include "core/util/widgets/markdown_tables.h"
 #include "l10n/localization.h"
 
 #include <QFontDatabase>
@@ -194,7 +195,8 @@ void replacePictures(QTextDocument &document) {
 
 } // namespace
 
-void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style) {
+void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style,
+                           MarkdownTables madeBy) {
   const Qt::LayoutDirection direction = style.rtl ? Qt::RightToLeft : Qt::LeftToRight;
   document.setUndoRedoEnabled(false);
   document.setDocumentMargin(0);
@@ -209,8 +211,18 @@ void buildMarkdownDocument(QTextDocument &document, const QString &markdown, con
   // "a<br>b" came out as "a", and one "<img ...>" swallowed the rest of the answer.
   // Whatever the reader would still look up is empty.
   document.setResourceProvider([](const QUrl &) { return QVariant(QByteArray()); });
-  document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
-                                                                 QTextDocument::MarkdownNoHTML));
+  const auto features =
+      QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML);
+  bool read = false;
+  if (madeBy == MarkdownTables::Built) {
+    const markdown_tables::TakenOut taken = markdown_tables::takeTablesOut(markdown);
+    if (!taken.tables.isEmpty()) {
+      document.setMarkdown(taken.markdown, features);
+      read = markdown_tables::putTablesBack(document, taken.tables);
+    }
+  }
+  if (!read)
+    document.setMarkdown(markdown, features);
   breakLinesAtBrTags(document);
   replacePictures(document);
 

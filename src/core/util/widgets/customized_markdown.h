@@ -39,9 +39,14 @@ struct MarkdownStyle {
   static MarkdownStyle fromTheme(const ColorScheme &scheme);
 };
 
+// Who makes the answer's pipe tables: the builder itself, whole at once, or Qt's Markdown
+// reader row by row (its time grows with the square of the rows; tests compare the two).
+enum class MarkdownTables { Built, ReadByQt };
+
 // Replaces the content of `document` with `markdown`, styled. Separate from the view so
 // tests and the benchmark can run it on a bare QTextDocument.
-void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style);
+void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style,
+                           MarkdownTables tables = MarkdownTables::Built);
 
 // Drives the TextEdit inside CustomizedMarkdown.qml: feeds its document and keeps it in step
 // with the theme and, for a blank text, the interface language.

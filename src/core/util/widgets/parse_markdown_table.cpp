@@ -65,4 +65,24 @@ TableGrid tableGrid(const QString &text) {
   return grid;
 }
 
+std::optional<QList<ColumnAlignment>> delimiterRowAlignments(const QString &row) {
+  const QStringList cells = getCells(row);
+  if (cells.isEmpty() || !ecmaTrimmed(row.section(QLatin1Char('|'), -1)).isEmpty())
+    return std::nullopt;
+  QList<ColumnAlignment> alignments;
+  for (const QString &cell : cells) {
+    QStringView dashes = QStringView(cell).trimmed();
+    const bool left = dashes.startsWith(u':');
+    const bool right = dashes.size() > 1 && dashes.endsWith(u':');
+    dashes = dashes.mid(left ? 1 : 0, dashes.size() - (left ? 1 : 0) - (right ? 1 : 0));
+    if (dashes.isEmpty() || std::any_of(dashes.begin(), dashes.end(), [](QChar c) { return c != u'-'; }))
+      return std::nullopt;
+    alignments.append(left && right ? ColumnAlignment::Center
+                      : left        ? ColumnAlignment::Left
+                      : right       ? ColumnAlignment::Right
+                                    : ColumnAlignment::None);
+  }
+  return alignments;
+}
+
 } // namespace pantrova

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace pantrova {
 
 // The row lines of a table run: blank lines dropped, then the separator line. The separator
@@ -31,5 +33,14 @@ struct TableGrid {
 };
 
 TableGrid tableGrid(const QString &text);
+
+// How a column of a GitHub-flavoured Markdown table is aligned, as its delimiter cell says:
+// ":--" start, ":-:" centre, "--:" end, "---" none named.
+enum class ColumnAlignment { None, Left, Center, Right };
+
+// The alignments a delimiter row ("|:--|:-:|--:|") gives its columns, one a cell, or nothing
+// when the line is no delimiter row (every cell dashes, colons only at its ends, spaces
+// around).
+std::optional<QList<ColumnAlignment>> delimiterRowAlignments(const QString &row);
 
 } // namespace pantrova
