@@ -6,7 +6,8 @@ import Pantrova.FoodScanScreens
 
 // The page of question choice `index` of a live scan. Each time it is made (a tab's page is
 // made when it comes into view) it asks the scan, which answers at once when it already
-// knows the answer. Waiting: a spinner; failed: the message; answered: the answer's note.
+// knows the answer; it asks once the overview has all arrived. Waiting: a spinner; failed:
+// the message; answering: the note growing as the answer streams in; answered: the note.
 Item {
     id: page
     objectName: "choiceResult" + index
@@ -23,8 +24,20 @@ Item {
         const known = scan ? scan.questionsResults[index] : null
         if (typeof known === "string")
             return known
-        return question && question.done ? String(question.result) : null
+        if (!question)
+            return null
+        if (question.done)
+            return String(question.result)
+        const sofar = question.progress
+        return question.loading && typeof sofar === "string" && sofar.length > 0 ? sofar : null
     }
+    readonly property bool overviewKnown: scan !== null && scan.resultOverview !== ""
+    // A page made while the overview still streams asks once it has all arrived.
+    Connections {
+        target: page.scan ? page.scan.overview : null
+        function onSucceeded() { if (!page._asked) { page._asked = true; page.scan.startFoodMoreDetails(page.index) } }
+    }
+    property bool _asked: false
     readonly property Flickable flickable: noteLoader.item
 
     BusyIndicator {
@@ -61,5 +74,5 @@ Item {
         }
     }
 
-    Component.onCompleted: if (scan) scan.startFoodMoreDetails(index)
+    Component.onCompleted: if (overviewKnown) { _asked = true; scan.startFoodMoreDetails(index) }
 }
