@@ -392,6 +392,47 @@ TestCase {
         tryVerify(() => ScanFakes.streamsCut() === 1, 5000)
     }
 
+    // Tabs shown while the overview still streams ask their questions once it has all
+    // arrived, even a tab already left; moving between tabs cuts no answer on its way, a
+    // tab shown again asks nothing more, and only leaving the screen cuts them.
+    function test_tabsShownWhileTheOverviewStreams() {
+        ScanFakes.streamIn(10, 0)
+        ScanFakes.holdStreamsAfter(2)
+        const app = openApp()
+        Navigator.push(Routes.foodScanResult, ScanFakes.writePicture("early.png", "png"))
+        const screen = resultScreen(app)
+        tryVerify(() => screen.view !== null && screen.view.objectName === "resultInfo", 5000)
+        const info = screen.view
+        for (const tab of [2, 3]) {
+            info.showTab(tab)
+            tryCompare(info, "currentIndex", tab)
+            tryCompare(info.pages, "moving", false)
+        }
+        tryVerify(() => findItem(info.pages, "choiceResult1") === null)
+        verify(screen.scan.overview.loading)
+        compare(ScanFakes.choicesAsked(), [-1])
+
+        // The overview's last eight events go out; the answers then stall.
+        const held = ScanFakes.piecesSent()
+        ScanFakes.releaseStreams()
+        ScanFakes.holdStreamsAfter(held + 8)
+        tryVerify(() => screen.scan.overview.done, 5000)
+        tryVerify(() => ScanFakes.choicesAsked().length === 3, 5000)
+        compare(ScanFakes.choicesAsked().slice().sort(), [-1, 1, 2])
+
+        for (const tab of [4, 2, 1]) {
+            info.showTab(tab)
+            tryCompare(info, "currentIndex", tab)
+            tryCompare(info.pages, "moving", false)
+        }
+        wait(300)
+        compare(ScanFakes.choicesAsked().slice().sort(), [-1, 0, 1, 2, 3])
+        compare(ScanFakes.streamsCut(), 0)
+        Navigator.pop()
+        tryCompare(Navigator, "depth", 1)
+        tryVerify(() => ScanFakes.streamsCut() === 4, 5000)
+    }
+
     // A failed overview shows its message with only a back button; Esc goes back.
     function test_failedOverview() {
         ScanFakes.answerWithStatus(500)

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <stdexcept>
+#include <utility>
 
 namespace pantrova {
 
@@ -33,6 +34,11 @@ FoodScan::FoodScan(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewMo
       _questionsResults(emptyQuestionsResults()) {
   for (AsyncState *&state : m_questionStates)
     state = new AsyncState(this);
+  connect(&m_overviewState, &AsyncState::succeeded, this, [this] {
+    for (int index = 0; index < foodScanQuestionCount; ++index)
+      if (std::exchange(m_askedEarly.at(std::size_t(index)), false))
+        startFoodMoreDetails(index);
+  });
 }
 
 FoodScan::~FoodScan() = default;
@@ -67,6 +73,8 @@ void FoodScan::startFoodMoreDetails(int index) {
   // (its page, made anew, shows it growing on).
   if (const auto &known = _questionsResults->at(index))
     state->setDone(*known);
+  else if (!_resultOverview && m_overviewState.isLoading())
+    m_askedEarly.at(std::size_t(index)) = true;
   else if (!state->isLoading()) {
     AsyncState::Progress progress = state->progressOfNextRun();
     state->start(getfoodMoreDetails(index, std::move(progress)), messageOf);

@@ -67,7 +67,9 @@ public:
   // The same operations for screens: each runs into its state, which shows loading (with
   // the answer so far as its progress), the answer or the failure's text.
   Q_INVOKABLE void startFoodOverview(const QString &imagePath);
-  // An index outside 0 to 3 is ignored, and so is a choice whose answer is on its way.
+  // An index outside 0 to 3 is ignored, and so is a choice whose answer is on its way. A
+  // choice asked while the overview is on its way is asked once the overview has arrived
+  // (its tab was shown; its page may be gone by then), and stays idle until then.
   Q_INVOKABLE void startFoodMoreDetails(int index);
   Q_INVOKABLE void startToggleFavorite();
 
@@ -119,6 +121,8 @@ private:
 
   AsyncState m_overviewState{this};
   std::array<AsyncState *, 4> m_questionStates{};
+  // Choices asked before the overview arrived.
+  std::array<bool, 4> m_askedEarly{};
   AsyncState m_favoriteState{this};
 };
 

@@ -6,8 +6,10 @@ import Pantrova.FoodScanScreens
 
 // The page of question choice `index` of a live scan. Each time it is made (a tab's page is
 // made when it comes into view) it asks the scan, which answers at once when it already
-// knows the answer; it asks once the overview has all arrived. Waiting: a spinner; failed:
-// the message; answering: the note growing as the answer streams in; answered: the note.
+// knows the answer, and keeps a question asked while the overview still streams until the
+// overview has all arrived, even when this page is gone by then. Waiting: a spinner;
+// failed: the message; answering: the note growing as the answer streams in; answered: the
+// note.
 Item {
     id: page
     objectName: "choiceResult" + index
@@ -31,13 +33,6 @@ Item {
         const sofar = question.progress
         return question.loading && typeof sofar === "string" && sofar.length > 0 ? sofar : null
     }
-    readonly property bool overviewKnown: scan !== null && scan.resultOverview !== ""
-    // A page made while the overview still streams asks once it has all arrived.
-    Connections {
-        target: page.scan ? page.scan.overview : null
-        function onSucceeded() { if (!page._asked) { page._asked = true; page.scan.startFoodMoreDetails(page.index) } }
-    }
-    property bool _asked: false
     readonly property Flickable flickable: noteLoader.item
 
     BusyIndicator {
@@ -74,5 +69,5 @@ Item {
         }
     }
 
-    Component.onCompleted: if (overviewKnown) { _asked = true; scan.startFoodMoreDetails(index) }
+    Component.onCompleted: scan.startFoodMoreDetails(index)
 }
