@@ -95,12 +95,13 @@ private Q_SLOTS:
 
     QVERIFY(startApp());
     // The Scan Food page, from the bottom bar.
+    const QImage home = AppInX::grab();
     QVERIFY(click(windowWidth * 5 / 6, windowHeight - 40));
-    QTest::qWait(800);
+    QVERIFY(m_app.waitForStill(home));
 
-    // Ctrl+O; in the dialog, Ctrl+L for its path field, the photo's path, Enter.
-    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+o"}));
-    QTest::qWait(1200);
+    // Ctrl+O; in the dialog, Ctrl+L for its path field, the photo's path, Enter. On a busy
+    // machine the dialog can take seconds to show: keys typed before it would be lost.
+    QVERIFY(m_app.keyAndSettle("ctrl+o"));
     QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+l"}));
     QTest::qWait(300);
     QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+a"}));

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace pantrova::testing {
 
 QByteArray FakeGemini::fixture(const QString &path) {
@@ -36,7 +38,9 @@ FakeGemini::FakeGemini(QObject *parent) : FakeHttpServer(parent) {
     const QByteArray prefix = "/v1beta/models/";
     // Stricter than the service, which also takes `?key=`: the app must never put the key
     // in an address, so any query at all is refused, and so is a request without the header.
-    if (!request.query().isEmpty())
+    const bool streamed = request.method == "POST" && request.path().startsWith(prefix) &&
+                          request.path().endsWith(":streamGenerateContent") && request.query() == "alt=sse";
+    if (!request.query().isEmpty() && !streamed)
       return serviceError(400, "INVALID_ARGUMENT", "This fake takes no query: the key belongs in x-goog-api-key.");
     const QByteArray key = request.header("x-goog-api-key");
     if (key.isEmpty())
@@ -45,6 +49,8 @@ FakeGemini::FakeGemini(QObject *parent) : FakeHttpServer(parent) {
                           "Please use API Key or other form of API consumer identity to call this API.");
     if (!m_acceptedKey.isEmpty() && key != m_acceptedKey)
       return Response::json(fixture(QStringLiteral("real/gemini-json/fb-googleai-error-400-api-key-invalid.json")), 400);
+    if (streamed)
+      return streamReply();
     if (request.method == "POST" && request.path().startsWith(prefix) && request.path().endsWith(":generateContent"))
       return m_reply;
     if (request.method == "GET" && request.path().startsWith(prefix) && !request.path().contains(':'))
@@ -80,6 +86,53 @@ FakeHttpServer::Response FakeGemini::catalogue(const QByteArray &model) const {
   return Response::json(QByteArray(text.data(), qsizetype(text.size())));
 }
 
-void FakeGemini::setAnswer(const QString &answer) { m_reply = Response::json(replyBodyWithAnswer(answer)); }
+void FakeGemini::setAnswer(const QString &answer) {
+  m_reply = Response::json(replyBodyWithAnswer(answer));
+  m_answer = answer;
+}
+
+QByteArray FakeGemini::event(const QByteArray &json) {
+  QByteArray event;
+  for (const QByteArray &line : json.split('\n'))
+    event += "data: " + line + "\r\n";
+  return event + "\r\n";
+}
+
+QList<QByteArray> FakeGemini::streamEvents(const QString &answer, int count) {
+  QList<QByteArray> events;
+  count = std::max(count, 1);
+  qsizetype from = 0;
+  for (int k = 1; k <= count; ++k) {
+    qsizetype to = k == count ? answer.size() : answer.size() * k / count;
+    // A surrogate pair stays in one event: the text of each is a string of its own.
+    to = std::max(to, from);
+    if (to > from && to < answer.size() && answer.at(to - 1).isHighSurrogate())
+      ++to;
+    nlohmann::ordered_json candidate = {
+        {"content", {{"parts", {{{"text", answer.mid(from, to - from).toStdString()}}}}, {"role", "model"}}}};
+    if (k == count)
+      candidate["finishReason"] = "STOP";
+    candidate["index"] = 0;
+    nlohmann::ordered_json reply = {{"candidates", {candidate}}};
+    if (k == count)
+      reply["usageMetadata"] = {{"promptTokenCount", 10}, {"candidatesTokenCount", 20}, {"totalTokenCount", 30}};
+    reply["modelVersion"] = "gemini-flash-latest";
+    const std::string text = reply.dump();
+    events.append(event(QByteArray(text.data(), qsizetype(text.size()))));
+    from = to;
+  }
+  return events;
+}
+
+FakeHttpServer::Response FakeGemini::streamReply() const {
+  if (m_stream)
+    return *m_stream;
+  if (m_answer)
+    return Response::stream(streamEvents(*m_answer, m_streamEventCount), m_streamDelayMs);
+  if (m_reply.kind == Response::Kind::Answer && m_reply.status == 200)
+    // A comment first, then the reply after the reply's own delay: a slow answer stays slow.
+    return Response::stream({": waiting\r\n\r\n", event(m_reply.body)}, std::max(m_reply.delayMs, m_streamDelayMs));
+  return m_reply;
+}
 
 } // namespace pantrova::testing

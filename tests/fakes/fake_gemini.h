@@ -3,13 +3,19 @@
 #include "fakes/fake_http_server.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace pantrova::testing {
 
 // Gemini's generateContent on 127.0.0.1. Every POST to /v1beta/models/<model>:generateContent
 // gets the reply set with setReply (by default a recipe for Koshari); other paths get 404.
+// A POST to :streamGenerateContent?alt=sse gets the stream set with setStream, else the same
+// answer as server-sent events (setAnswer's text cut into streamEventCount events; a reply
+// set with setReply goes as one event when it is a 200, as it is otherwise).
 // The model catalogue answers GET /v1beta/models/<model>: 200 for a known model (see
 // setModels), 404 for any other. The key is read from the x-goog-api-key header only: a
 // request without it gets the service's 403, one with any query a 400, so every test that
@@ -22,9 +28,25 @@ class FakeGemini : public FakeHttpServer {
 public:
   explicit FakeGemini(QObject *parent = nullptr);
 
-  void setReply(Response reply) { m_reply = std::move(reply); }
+  void setReply(Response reply) {
+    m_reply = std::move(reply);
+    m_answer.reset();
+  }
   // Status 200 with `answer` as candidates[0].content.parts[0].text.
   void setAnswer(const QString &answer);
+  // None (the default): the stream follows the reply.
+  void setStream(std::optional<Response> stream) { m_stream = std::move(stream); }
+  // How many events the answer is cut into when it streams, and the pause between them.
+  void setStreamEventCount(int count, int delayMs = 0) {
+    m_streamEventCount = count;
+    m_streamDelayMs = delayMs;
+  }
+
+  // `answer` as `count` events of about equal length, the last with finishReason STOP: the
+  // whole stream as its server writes it, one string per event.
+  static QList<QByteArray> streamEvents(const QString &answer, int count);
+  // One event whose data is `json` (written over several data: lines when it has several).
+  static QByteArray event(const QByteArray &json);
 
   static QByteArray replyBodyWithAnswer(const QString &answer);
 
@@ -45,7 +67,13 @@ private:
   static Response serviceError(int status, const char *state, const char *message);
   Response catalogue(const QByteArray &model) const;
 
+  Response streamReply() const;
+
   Response m_reply;
+  std::optional<QString> m_answer;
+  std::optional<Response> m_stream;
+  int m_streamEventCount = 4;
+  int m_streamDelayMs = 0;
   Response m_catalogueReply;
   QHash<QString, QStringList> m_models;
   QByteArray m_acceptedKey;

@@ -27,6 +27,16 @@ FakeHttpServer::Response FakeHttpServer::Response::html(QByteArray body, int sta
   return response;
 }
 
+FakeHttpServer::Response FakeHttpServer::Response::stream(QList<QByteArray> pieces, int delayMs,
+                                                          QByteArray contentType) {
+  Response response;
+  response.kind = Kind::Stream;
+  response.contentType = std::move(contentType);
+  response.delayMs = delayMs;
+  response.pieces = std::move(pieces);
+  return response;
+}
+
 FakeHttpServer::FakeHttpServer(QObject *parent) : QObject(parent) {
   connect(&m_server, &QTcpServer::newConnection, this, &FakeHttpServer::onNewConnection);
 }
@@ -53,6 +63,33 @@ void FakeHttpServer::clear() {
   m_requests.clear();
   m_maxInFlight = m_inFlight;
   m_connections = 0;
+  m_piecesSent = 0;
+  m_streamsCut = 0;
+}
+
+void FakeHttpServer::releaseStreams() {
+  m_holdStreamsAfter = -1;
+  const auto held = std::exchange(m_heldStreams, {});
+  for (const auto &stream : held)
+    continueStream(stream);
+}
+
+void FakeHttpServer::continueStream(const std::shared_ptr<Streaming> &stream) {
+  if (!stream->socket)
+    return;
+  if (stream->next >= stream->pieces.size()) {
+    m_streaming.remove(stream->socket);
+    stream->socket->disconnectFromHost();
+    return;
+  }
+  if (m_holdStreamsAfter >= 0 && m_piecesSent >= m_holdStreamsAfter) {
+    m_heldStreams.append(stream);
+    return;
+  }
+  stream->socket->write(stream->pieces.at(stream->next++));
+  stream->socket->flush();
+  ++m_piecesSent;
+  QTimer::singleShot(stream->delayMs, this, [this, stream] { continueStream(stream); });
 }
 
 void FakeHttpServer::onNewConnection() {
@@ -61,6 +98,8 @@ void FakeHttpServer::onNewConnection() {
     m_buffers.insert(socket, {});
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      if (m_streaming.remove(socket))
+        ++m_streamsCut;
       settle(socket);
       m_closeWhenAnswered.remove(socket);
       m_buffers.remove(socket);
@@ -124,7 +163,7 @@ void FakeHttpServer::dispatch(QTcpSocket *socket, Request request) {
       releaseHeld();
     return;
   }
-  if (response.delayMs > 0) {
+  if (response.delayMs > 0 && response.kind != Response::Kind::Stream) {
     QTimer::singleShot(response.delayMs, this, [this, guarded, response] { answer(guarded, response); });
     return;
   }
@@ -152,6 +191,16 @@ void FakeHttpServer::answer(const QPointer<QTcpSocket> &socket, const Response &
     return;
   }
   QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Fake\r\n";
+  if (response.kind == Response::Kind::Stream) {
+    m_closeWhenAnswered.remove(socket);
+    m_streaming.insert(socket);
+    if (!response.contentType.isEmpty())
+      head += "Content-Type: " + response.contentType + "\r\n";
+    socket->write(head + "Cache-Control: no-cache\r\nConnection: close\r\n\r\n");
+    socket->flush();
+    continueStream(std::make_shared<Streaming>(Streaming{socket, response.pieces, response.delayMs, 0}));
+    return;
+  }
   if (!response.contentType.isEmpty())
     head += "Content-Type: " + response.contentType + "\r\n";
   const bool close = m_closeWhenAnswered.remove(socket);

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace pantrova::testing {
 
@@ -41,7 +42,9 @@ public:
   };
 
   struct Response {
-    enum class Kind { Answer, Drop, Stall };
+    // Stream: the head, then each of `pieces` as its own write, `delayMs` apart, then the
+    // connection is closed (the body has no length: it ends with the connection).
+    enum class Kind { Answer, Drop, Stall, Stream };
     Kind kind = Kind::Answer;
     int status = 200;
     QByteArray contentType = "text/plain; charset=utf-8";
@@ -52,6 +55,10 @@ public:
     static Response html(QByteArray body, int status = 200);
     static Response drop() { return Response{Kind::Drop, 0, {}, {}, 0}; }
     static Response stall() { return Response{Kind::Stall, 0, {}, {}, 0}; }
+    static Response stream(QList<QByteArray> pieces, int delayMs = 0,
+                           QByteArray contentType = "text/event-stream; charset=utf-8");
+
+    QList<QByteArray> pieces;
   };
 
   using Handler = std::function<Response(const Request &)>;
@@ -69,6 +76,14 @@ public:
   // Answers are held back until `count` requests are in flight together (or `timeoutMs`
   // passes), then all are released; shows that callers put them on the wire at once.
   void holdUntilInFlight(int count, int timeoutMs = 5000);
+
+  // Streams stop after `count` pieces until releaseStreams(); -1 (the default): never.
+  void holdStreamsAfter(int count) { m_holdStreamsAfter = count; }
+  void releaseStreams();
+  // Pieces written so far by the streams since the start or the last clear().
+  int piecesSent() const { return m_piecesSent; }
+  // Streams whose client closed the connection before their last piece went out.
+  int streamsCut() const { return m_streamsCut; }
 
   const QList<Request> &requests() const { return m_requests; }
   int requestCount() const { return int(m_requests.size()); }
@@ -93,6 +108,13 @@ private:
   void answer(const QPointer<QTcpSocket> &socket, const Response &response);
   void releaseHeld();
   void settle(QTcpSocket *socket);
+  struct Streaming {
+    QPointer<QTcpSocket> socket;
+    QList<QByteArray> pieces;
+    int delayMs = 0;
+    int next = 0;
+  };
+  void continueStream(const std::shared_ptr<Streaming> &stream);
 
   QTcpServer m_server;
   QElapsedTimer m_clock;
@@ -106,6 +128,11 @@ private:
   QHash<QTcpSocket *, QByteArray> m_buffers;
   QSet<QTcpSocket *> m_awaitingAnswer; // counted in m_inFlight
   QSet<QTcpSocket *> m_closeWhenAnswered;
+  int m_holdStreamsAfter = -1;
+  int m_piecesSent = 0;
+  int m_streamsCut = 0;
+  QList<std::shared_ptr<Streaming>> m_heldStreams;
+  QSet<QTcpSocket *> m_streaming;
 };
 
 } // namespace pantrova::testing

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace pantrova::testing {
 
 QByteArray FakeOpenAi::fixture(const QString &name) {
@@ -28,7 +30,44 @@ QByteArray FakeOpenAi::replyBodyWithAnswer(const QString &answer) {
   return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-void FakeOpenAi::setAnswer(const QString &answer) { m_reply = Response::json(replyBodyWithAnswer(answer)); }
+void FakeOpenAi::setAnswer(const QString &answer) {
+  m_reply = Response::json(replyBodyWithAnswer(answer));
+  m_answer = answer;
+}
+
+QList<QByteArray> FakeOpenAi::streamEvents(const QString &answer, int count) {
+  const auto chunk = [](const nlohmann::ordered_json &delta, const nlohmann::ordered_json &finish) {
+    const nlohmann::ordered_json event = {{"id", "chatcmpl-1"},
+                                          {"object", "chat.completion.chunk"},
+                                          {"created", 1765850000},
+                                          {"model", "fake"},
+                                          {"choices", {{{"index", 0}, {"delta", delta}, {"finish_reason", finish}}}}};
+    const std::string text = event.dump();
+    return "data: " + QByteArray(text.data(), qsizetype(text.size())) + "\n\n";
+  };
+  QList<QByteArray> events{chunk({{"role", "assistant"}, {"content", ""}}, nullptr)};
+  count = std::max(count, 1);
+  qsizetype from = 0;
+  for (int k = 1; k <= count; ++k) {
+    qsizetype to = k == count ? answer.size() : answer.size() * k / count;
+    to = std::max(to, from);
+    if (to > from && to < answer.size() && answer.at(to - 1).isHighSurrogate())
+      ++to;
+    events.append(chunk({{"content", answer.mid(from, to - from).toStdString()}}, nullptr));
+    from = to;
+  }
+  events.append(chunk(nlohmann::ordered_json::object(), "stop"));
+  events.append("data: [DONE]\n\n");
+  return events;
+}
+
+FakeHttpServer::Response FakeOpenAi::streamReply() const {
+  if (m_stream)
+    return *m_stream;
+  if (m_answer)
+    return Response::stream(streamEvents(*m_answer, m_streamEventCount), m_streamDelayMs);
+  return m_reply;
+}
 
 QUrl FakeOpenAi::apiBaseUrl() const { return QUrl(baseUrl().toString() + QStringLiteral("/v1")); }
 
@@ -38,8 +77,11 @@ FakeOpenAi::FakeOpenAi(QObject *parent) : FakeHttpServer(parent) {
   setHandler([this](const Request &request) {
     if (!m_requiredKey.isEmpty() && request.header("Authorization") != "Bearer " + m_requiredKey)
       return Response::json(fixture(QStringLiteral("error_401_invalid_key.json")), 401);
-    if (request.method == "POST" && request.path() == "/v1/chat/completions")
-      return m_reply;
+    if (request.method == "POST" && request.path() == "/v1/chat/completions") {
+      const auto body = nlohmann::json::parse(request.body.begin(), request.body.end(), nullptr, false);
+      const bool streamed = body.is_object() && body.contains("stream") && body["stream"] == true;
+      return streamed ? streamReply() : m_reply;
+    }
     if (request.method == "GET" && request.path() == "/v1/models") {
       nlohmann::ordered_json data = nlohmann::ordered_json::array();
       for (const QString &model : m_models)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace pantrova::testing {
 
 // An OpenAI-compatible server on 127.0.0.1, under /v1 as the local model servers have it
@@ -12,7 +14,10 @@ namespace pantrova::testing {
 // setReply (by default a chat completion whose answer is the Koshari recipe as a bare JSON
 // object); GET /v1/models lists the models of setModels. Any other path gets 404. Without
 // setRequiredKey every request is taken, with or without a key, as a local server does;
-// with it, a request without `Authorization: Bearer KEY` gets 401.
+// with it, a request without `Authorization: Bearer KEY` gets 401. A chat completion asked
+// with "stream": true gets the stream set with setStream, else the answer as server-sent
+// events (setAnswer's text cut into streamEventCount events, then [DONE]; a reply set with
+// setReply as it is when it is no 200).
 class FakeOpenAi : public FakeHttpServer {
   Q_OBJECT
 
@@ -21,9 +26,22 @@ public:
 
   QUrl apiBaseUrl() const; // "http://127.0.0.1:<port>/v1"
 
-  void setReply(Response reply) { m_reply = std::move(reply); }
+  void setReply(Response reply) {
+    m_reply = std::move(reply);
+    m_answer.reset();
+  }
   // Status 200 with `answer` as choices[0].message.content.
   void setAnswer(const QString &answer);
+  // None (the default): the stream follows the reply.
+  void setStream(std::optional<Response> stream) { m_stream = std::move(stream); }
+  void setStreamEventCount(int count, int delayMs = 0) {
+    m_streamEventCount = count;
+    m_streamDelayMs = delayMs;
+  }
+  // `answer` as a chat completion stream: a first event with the role, `count` events of
+  // about equal length, one with finish_reason "stop", and "data: [DONE]"; one string per
+  // event, lines ending in LF as the local servers write them.
+  static QList<QByteArray> streamEvents(const QString &answer, int count);
   static QByteArray replyBodyWithAnswer(const QString &answer);
 
   void setModels(QStringList models) { m_models = std::move(models); }
@@ -33,7 +51,13 @@ public:
   static QByteArray fixture(const QString &name);
 
 private:
+  Response streamReply() const;
+
   Response m_reply;
+  std::optional<QString> m_answer;
+  std::optional<Response> m_stream;
+  int m_streamEventCount = 4;
+  int m_streamDelayMs = 0;
   QStringList m_models;
   QByteArray m_requiredKey;
 };

@@ -1,7 +1,8 @@
-// pantrova-cli scan PHOTO [--question N]... [--lang en|ar] [--json]: the overview of a food
-// photo, then the answer to each question choice N (0 to 3) asked about it, as the scan
-// result screen asks them. Markdown on stdout, or with --json the scan record in its map
-// form; a failure prints the standard message on stderr and exits 1, bad arguments exit 2.
+// pantrova-cli scan PHOTO [--question N]... [--lang en|ar] [--json | --stream]: the overview
+// of a food photo, then the answer to each question choice N (0 to 3) asked about it, as the
+// scan result screen asks them. Markdown on stdout, or with --json the scan record in its
+// map form; with --stream each answer's text is printed as it arrives, then a newline. A
+// failure prints the standard message on stderr and exits 1, bad arguments exit 2.
 // --lang is the language of the instruction, the prompts and the messages; by default the
 // language the app would show (its stored choice, else the system's).
 
@@ -38,7 +39,7 @@ using json = nlohmann::ordered_json;
 std::string utf8(const QString &text) { return text.toStdString(); }
 
 int usage() {
-  std::cerr << "usage: pantrova-cli scan PHOTO [--question N]... [--lang en|ar] [--json]\n"
+  std::cerr << "usage: pantrova-cli scan PHOTO [--question N]... [--lang en|ar] [--json | --stream]\n"
                "  N: 0 nutritional evaluation, 1 nutrition analysis, 2 ingredient inquiry, 3 how to prepare it\n";
   return 2;
 }
@@ -88,6 +89,7 @@ int runScan(const QStringList &arguments) {
   QString photo;
   bool havePhoto = false;
   bool asJson = false;
+  bool streamed = false;
   std::optional<QString> language;
   QList<int> questions;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -102,6 +104,8 @@ int runScan(const QStringList &arguments) {
       language = arguments.at(++i);
     } else if (argument == QLatin1String("--json")) {
       asJson = true;
+    } else if (argument == QLatin1String("--stream")) {
+      streamed = true;
     } else if (!havePhoto && !argument.startsWith(QLatin1String("--"))) {
       photo = argument;
       havePhoto = true;
@@ -109,7 +113,7 @@ int runScan(const QStringList &arguments) {
       return usage();
     }
   }
-  if (!havePhoto)
+  if (!havePhoto || (asJson && streamed))
     return usage();
   if (!language)
     language = Localization::resolveLanguage(storedLanguage(), QLocale::system().uiLanguages());
@@ -123,14 +127,39 @@ int runScan(const QStringList &arguments) {
                                                             std::make_shared<MyNetworkInfoImpl>()));
   QString overview;
   QStringList answers;
+  // Streamed: what is new of the answer goes out at once (by whole events, so never half a
+  // character); the whole answer has then been printed.
+  qsizetype printed = 0;
+  const auto printNew = [&printed](const QVariant &sofar) {
+    const QString text = sofar.toString();
+    std::cout << utf8(text.mid(printed)) << std::flush;
+    printed = text.size();
+  };
+  const auto progress = [&]() -> AsyncState::Progress {
+    printed = 0;
+    return streamed ? AsyncState::Progress(printNew) : AsyncState::Progress();
+  };
   try {
-    overview = storage::blockingWait(scan.getFoodOverview(photo));
-    for (int index : questions)
-      answers << storage::blockingWait(scan.getfoodMoreDetails(index));
+    if (streamed)
+      std::cout << "## " << utf8(foodScanLabel(foodScanOverview())) << "\n\n" << std::flush;
+    overview = storage::blockingWait(scan.getFoodOverview(photo, progress()));
+    if (streamed)
+      std::cout << '\n';
+    for (int index : questions) {
+      if (streamed)
+        std::cout << "\n## " << utf8(foodScanLabel(foodScanQuestions().at(std::size_t(index)))) << "\n\n" << std::flush;
+      answers << storage::blockingWait(scan.getfoodMoreDetails(index, progress()));
+      if (streamed)
+        std::cout << '\n';
+    }
   } catch (const ErrorMessage &error) {
+    if (streamed)
+      std::cout << std::endl;
     std::cerr << utf8(error.message()) << '\n';
     return 1;
   }
+  if (streamed)
+    return 0;
 
   if (asJson) {
     // A record made for this output, as for sharing: its moment is now, and the clock is

@@ -44,6 +44,8 @@ const QList<Config::Entry> &Config::entries() {
        "the OpenAI-compatible server's model that writes recipes", false},
       {Key::OpenAiVisionModel, "openai/visionModel", "PANTROVA_OPENAI_VISION_MODEL",
        "the OpenAI-compatible server's model that reads food photos", false},
+      {Key::FirstByteTimeout, "network/firstByteTimeout", "PANTROVA_FIRST_BYTE_TIMEOUT",
+       "seconds a streamed answer may take to begin", false},
   };
   return list;
 }
@@ -84,6 +86,7 @@ QString Config::defaultValue(Key key) {
   case Key::DesktopDir:
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   case Key::TransferTimeout:
+  case Key::FirstByteTimeout:
     return QStringLiteral("120");
   case Key::AiProvider:
     return QStringLiteral("gemini");
@@ -166,6 +169,8 @@ static int positiveSeconds(Config::Key key) {
 }
 
 int Config::transferTimeoutSeconds() { return positiveSeconds(Key::TransferTimeout); }
+
+int Config::firstByteTimeoutSeconds() { return positiveSeconds(Key::FirstByteTimeout); }
 
 Config::Provider Config::provider() {
   return value(Key::AiProvider).trimmed().compare(QLatin1String("openai"), Qt::CaseInsensitive) == 0

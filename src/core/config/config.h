@@ -30,6 +30,7 @@ public:
     OpenAiApiKey,
     OpenAiTextModel,
     OpenAiVisionModel,
+    FirstByteTimeout,
   };
 
   // Who answers the recipe and scan questions: Gemini, or any server that speaks the OpenAI
@@ -80,6 +81,9 @@ public:
   static QString desktopDir() { return value(Key::DesktopDir); }
   // Seconds; a value that is not a positive number falls back to the default.
   static int transferTimeoutSeconds();
+  // Seconds a streamed answer may take to begin (a local model may first have to load);
+  // falls back to the default like the transfer timeout.
+  static int firstByteTimeoutSeconds();
 
   // "openai" names the OpenAI-compatible server; anything else, Gemini.
   static Provider provider();

@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <QThread>
+#include <QTimer>
 
 namespace pantrova {
 
@@ -43,6 +44,30 @@ QNetworkAccessManager &networkClient() {
   return *client;
 }
 
+namespace {
+
+// What a finished reply brought: its status, type and the body not read yet. Throws
+// TransportError when no HTTP answer came.
+HttpReply finishedReply(QNetworkReply &reply) {
+  const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  // Codes below 200 are connection and proxy failures; a timeout after the headers
+  // arrived is one of them and leaves only part of the body.
+  const QNetworkReply::NetworkError error = reply.error();
+  if (!status.isValid() || (error != QNetworkReply::NoError && error < 200)) {
+    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    throw TransportError(std::string("No answer from the server (") + (name ? name : "UnknownNetworkError") + ")");
+  }
+  HttpReply result;
+  result.status = status.toInt();
+  result.contentType = reply.header(QNetworkRequest::ContentTypeHeader).toByteArray();
+  if (result.contentType.isEmpty())
+    result.contentType = reply.rawHeader("Content-Type");
+  result.body = reply.readAll();
+  return result;
+}
+
+} // namespace
+
 QCoro::Task<HttpReply> sendHttpRequest(QNetworkRequest request, QByteArray verb, QByteArray body) {
   request.setTransferTimeout(Config::transferTimeoutSeconds() * 1000);
   const QPointer<QNetworkReply> reply = networkClient().sendCustomRequest(request, verb, body);
@@ -51,20 +76,45 @@ QCoro::Task<HttpReply> sendHttpRequest(QNetworkRequest request, QByteArray verb,
   const auto dispose = qScopeGuard([&reply] { delete reply.data(); });
   co_await qCoro(reply.data()).waitForFinished();
 
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  // Codes below 200 are connection and proxy failures; a timeout after the headers
-  // arrived is one of them and leaves only part of the body.
-  const QNetworkReply::NetworkError error = reply->error();
-  if (!status.isValid() || (error != QNetworkReply::NoError && error < 200)) {
-    const char *name = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
-    throw TransportError(std::string("No answer from the server (") + (name ? name : "UnknownNetworkError") + ")");
-  }
-  HttpReply result;
-  result.status = status.toInt();
-  result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-  if (result.contentType.isEmpty())
-    result.contentType = reply->rawHeader("Content-Type");
-  result.body = reply->readAll();
+  co_return finishedReply(*reply);
+}
+
+QCoro::Task<HttpReply> sendStreamingRequest(QNetworkRequest request, QByteArray verb, QByteArray body,
+                                            std::function<bool(const QByteArray &)> onPiece,
+                                            QPointer<QObject> owner) {
+  // The limits below watch the answer instead.
+  request.setTransferTimeout(0);
+  const QPointer<QNetworkReply> reply = networkClient().sendCustomRequest(request, verb, body);
+  const auto dispose = qScopeGuard([&reply] { delete reply.data(); });
+  QNetworkReply *const watched = reply.data();
+
+  QTimer limit;
+  limit.setSingleShot(true);
+  bool begun = false;
+  QByteArray otherBody;
+  QObject::connect(&limit, &QTimer::timeout, watched, &QNetworkReply::abort);
+  // While the picture still goes out, the answer cannot have begun.
+  QObject::connect(watched, &QNetworkReply::uploadProgress, &limit, [&limit, &begun] {
+    if (!begun)
+      limit.start();
+  });
+  QObject::connect(watched, &QNetworkReply::readyRead, watched, [&, watched] {
+    begun = true;
+    limit.start(Config::transferTimeoutSeconds() * 1000);
+    const QByteArray piece = watched->readAll();
+    if (watched->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+      otherBody += piece;
+    else if (!piece.isEmpty() && !onPiece(piece))
+      watched->abort();
+  });
+  if (owner)
+    QObject::connect(owner.data(), &QObject::destroyed, watched, &QNetworkReply::abort);
+  limit.start(Config::firstByteTimeoutSeconds() * 1000);
+  if (!watched->isFinished())
+    co_await qCoro(watched).waitForFinished();
+  limit.stop();
+  HttpReply result = finishedReply(*reply);
+  result.body = otherBody + result.body;
   co_return result;
 }
 

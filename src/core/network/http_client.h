@@ -5,8 +5,10 @@
 #include <QList>
 #include <QNetworkRequest>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 class QNetworkAccessManager;
@@ -42,5 +44,17 @@ QNetworkAccessManager &networkClient();
 // call, ends a stalled request with a TransportError. A reply with any status is returned;
 // only a missing reply throws.
 QCoro::Task<HttpReply> sendHttpRequest(QNetworkRequest request, QByteArray verb, QByteArray body = {});
+
+// Sends one request whose answer is read as it arrives: `onPiece` gets each piece of a
+// status-200 body (the returned reply's body is then empty); a reply of another status is
+// returned whole. onPiece returns false to stop reading, which aborts the request and ends
+// in a TransportError. Two limits, read at each call, replace the transfer timeout: no
+// first byte of the answer within the first-byte timeout (a local model may load first),
+// and no new byte within the transfer timeout. The request is also aborted, with a
+// TransportError, when `owner` is destroyed (the screen that asked went), so the server
+// sees the connection close.
+QCoro::Task<HttpReply> sendStreamingRequest(QNetworkRequest request, QByteArray verb, QByteArray body,
+                                            std::function<bool(const QByteArray &)> onPiece,
+                                            QPointer<QObject> owner = {});
 
 } // namespace pantrova

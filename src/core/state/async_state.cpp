@@ -2,7 +2,45 @@
 
 namespace pantrova {
 
-AsyncState::AsyncState(QObject *parent) : QObject(parent) {}
+AsyncState::AsyncState(QObject *parent) : QObject(parent) {
+  m_progressPause.setSingleShot(true);
+  m_progressPause.setInterval(progressInterval);
+  connect(&m_progressPause, &QTimer::timeout, this, &AsyncState::publishProgress);
+}
+
+AsyncState::Progress AsyncState::progressOfNextRun() {
+  return [self = QPointer<AsyncState>(this), run = m_run + 1](const QVariant &progress) {
+    if (self)
+      self->reportProgress(run, progress);
+  };
+}
+
+void AsyncState::reportProgress(quint64 run, const QVariant &progress) {
+  if (run != m_run || m_status != Loading)
+    return;
+  m_pendingProgress = progress;
+  // The first piece shows at once; later ones wait for the pause to end, and only the
+  // newest of them shows then.
+  if (!m_progressPause.isActive())
+    publishProgress();
+}
+
+void AsyncState::publishProgress() {
+  if (!m_pendingProgress)
+    return;
+  m_progress = *std::exchange(m_pendingProgress, std::nullopt);
+  m_progressPause.start();
+  Q_EMIT progressChanged();
+}
+
+void AsyncState::clearProgress() {
+  m_pendingProgress.reset();
+  m_progressPause.stop();
+  if (m_progress.isNull())
+    return;
+  m_progress = QVariant();
+  Q_EMIT progressChanged();
+}
 
 AsyncState::~AsyncState() = default;
 
@@ -12,6 +50,7 @@ quint64 AsyncState::begin() {
   m_status = Loading;
   m_result = QVariant();
   m_errorText.clear();
+  clearProgress();
   if (!wasLoading)
     Q_EMIT changed();
   return run;
@@ -26,7 +65,14 @@ void AsyncState::settle(quint64 run, Status status, QVariant result, QString err
   m_result = std::move(result);
   m_errorText = std::move(errorText);
   QPointer<AsyncState> self(this);
+  // The result takes the progress's place in one step: no frame shows neither.
+  m_pendingProgress.reset();
+  m_progressPause.stop();
+  const bool hadProgress = !m_progress.isNull();
+  m_progress = QVariant();
   Q_EMIT changed();
+  if (self && hadProgress)
+    Q_EMIT progressChanged();
   if (!self)
     return;
   if (m_status == Done)
@@ -49,6 +95,7 @@ void AsyncState::setFailed(const QString &errorText) { settle(++m_run, Failed, Q
 
 void AsyncState::reset() {
   ++m_run;
+  clearProgress();
   if (m_status == Idle && m_result.isNull() && m_errorText.isEmpty())
     return;
   m_status = Idle;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -66,10 +67,19 @@ class AsyncState : public QObject {
   Q_PROPERTY(bool failed READ isFailed NOTIFY changed)
   Q_PROPERTY(QVariant result READ result NOTIFY changed)
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+  // While loading, what of the result has arrived so far (a streamed answer's text, say);
+  // null otherwise. It changes at most every progressInterval, so a screen that lays it out
+  // again at each change does so about 20 times a second, however fast the pieces come.
+  Q_PROPERTY(QVariant progress READ progress NOTIFY progressChanged)
 
 public:
   enum Status { Idle, Loading, Done, Failed };
   Q_ENUM(Status)
+
+  static constexpr int progressInterval = 50; // milliseconds
+
+  // Reports the progress of one run; does nothing once that run is over or superseded.
+  using Progress = std::function<void(const QVariant &)>;
 
   // Picks the text for a failure; called when the failure arrives.
   using ErrorMapper = std::function<ErrorMessage(const std::exception_ptr &)>;
@@ -85,6 +95,10 @@ public:
   QVariant result() const { return m_result; }
   template <class T> T resultAs() const { return m_result.value<T>(); }
   QString errorText() const { return m_errorText; }
+  QVariant progress() const { return m_progress; }
+
+  // The reporter for the run the next start() begins: made before the task, which needs it.
+  Progress progressOfNextRun();
 
   // Loading until `task` ends, then done with the value it gave (as a QVariant), or failed
   // with the mapper's text. `onResult`, if given, turns the value into the result and may
@@ -122,9 +136,13 @@ Q_SIGNALS:
   // Once per run, after `changed`: for one-off reactions such as a snack bar.
   void succeeded(const QVariant &result);
   void failedWith(const QString &errorText);
+  void progressChanged();
 
 private:
   quint64 begin();
+  void reportProgress(quint64 run, const QVariant &progress);
+  void publishProgress();
+  void clearProgress();
   void settle(quint64 run, Status status, QVariant result, QString errorText);
   static QString textFor(const ErrorMapper &mapError, const std::exception_ptr &failure);
 
@@ -169,6 +187,9 @@ private:
   QVariant m_result;
   QString m_errorText;
   quint64 m_run = 0;
+  QVariant m_progress;
+  std::optional<QVariant> m_pendingProgress;
+  QTimer m_progressPause;
 };
 
 } // namespace pantrova

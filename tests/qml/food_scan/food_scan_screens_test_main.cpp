@@ -1,5 +1,6 @@
 // Runs the scan screens' Qt Quick tests in the real shell window, with the boxes in a
-// scratch folder and the vision model pointed at the fake Gemini. The tests reach the fake,
+// scratch folder and the vision model pointed at the fake Gemini (or, when a test says so,
+// the fake OpenAI-compatible server). The tests reach the fake,
 // the pictures they need and the clipboard through the `ScanFakes` singleton (module
 // Pantrova.Testing).
 #include "app/app_main.h"
@@ -9,6 +10,7 @@
 #include "core/platform/platform.h"
 #include "core/theme/fonts.h"
 #include "fakes/fake_gemini.h"
+#include "fakes/fake_openai.h"
 #include "features/food_scanning/views/providers/food_scan_questions.h"
 #include "storage/blocking_wait.h"
 
@@ -40,9 +42,11 @@ class ScanFakes : public QObject {
 
 public:
   bool start() {
-    if (!m_gemini.start())
+    if (!m_gemini.start() || !m_openAi.start())
       return false;
     qputenv("PANTROVA_GEMINI_BASE_URL", m_gemini.baseUrl().toString().toUtf8());
+    qputenv("PANTROVA_OPENAI_BASE_URL", m_openAi.apiBaseUrl().toString().toUtf8());
+    qputenv("PANTROVA_OPENAI_VISION_MODEL", "llava:7b");
     qputenv("PANTROVA_PROBE_HOST", "localhost");
     reset();
     return true;
@@ -50,10 +54,33 @@ public:
 
   // Forgets the requests; every answer is `answer` again, and the key is the tests' own.
   Q_INVOKABLE void reset() {
-    m_gemini.clear();
+    for (FakeHttpServer *fake : {static_cast<FakeHttpServer *>(&m_gemini), static_cast<FakeHttpServer *>(&m_openAi)}) {
+      fake->releaseStreams();
+      fake->clear();
+    }
+    useProvider(QStringLiteral("gemini"));
+    streamIn(4, 0);
     answerWith(QStringLiteral("## Koshari\n\nRice, lentils and **pasta**."));
     setApiKey(QStringLiteral("test-key"));
   }
+  // "gemini" or "openai": who answers from now on.
+  Q_INVOKABLE void useProvider(const QString &provider) { qputenv("PANTROVA_AI_PROVIDER", provider.toUtf8()); }
+  // Answers stream in `events` events, `delayMs` apart.
+  Q_INVOKABLE void streamIn(int events, int delayMs) {
+    m_gemini.setStreamEventCount(events, delayMs);
+    m_openAi.setStreamEventCount(events, delayMs);
+  }
+  // Streams stop after `pieces` pieces (the head does not count) until releaseStreams().
+  Q_INVOKABLE void holdStreamsAfter(int pieces) {
+    m_gemini.holdStreamsAfter(pieces);
+    m_openAi.holdStreamsAfter(pieces);
+  }
+  Q_INVOKABLE void releaseStreams() {
+    m_gemini.releaseStreams();
+    m_openAi.releaseStreams();
+  }
+  Q_INVOKABLE int piecesSent() const { return m_gemini.piecesSent() + m_openAi.piecesSent(); }
+  Q_INVOKABLE int streamsCut() const { return m_gemini.streamsCut() + m_openAi.streamsCut(); }
   // The key as the environment gives it; empty: none anywhere (the keyring is off).
   Q_INVOKABLE void setApiKey(const QString &key) {
     if (key.isEmpty())
@@ -61,7 +88,10 @@ public:
     else
       qputenv("PANTROVA_GEMINI_API_KEY", key.toUtf8());
   }
-  Q_INVOKABLE void answerWith(const QString &answer) { m_gemini.setAnswer(answer); }
+  Q_INVOKABLE void answerWith(const QString &answer) {
+    m_gemini.setAnswer(answer);
+    m_openAi.setAnswer(answer);
+  }
   Q_INVOKABLE void answerSlowly(const QString &answer, int delayMs) {
     FakeHttpServer::Response reply = FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer(answer));
     reply.delayMs = delayMs;
@@ -178,6 +208,7 @@ public:
 
 private:
   FakeGemini m_gemini;
+  FakeOpenAi m_openAi;
   QTemporaryDir m_pictures;
   std::unique_ptr<QMimeData> m_dragged;
 };

@@ -72,11 +72,12 @@ TestCase {
         return app.stack.currentItem
     }
 
-    // The result screen of `path`, opened by route, once its answers show.
+    // The result screen of `path`, opened by route, once its overview has all arrived.
     function openResult(app, path) {
         Navigator.push(Routes.foodScanResult, path)
         const screen = resultScreen(app)
         tryVerify(() => screen.view !== null && screen.view.objectName === "resultInfo", 5000)
+        tryVerify(() => screen.scan.overview.done, 5000)
         waitForRendering(screen)
         return screen
     }
@@ -328,6 +329,104 @@ TestCase {
         tryVerify(() => bandB.y > 900 / 2, 4000)
         verify(loading.opacityA < 1)
         backHome()
+    }
+
+    // The overview streams: its first words replace the scanning light while the server
+    // still holds the rest back; share and save wait for the whole answer, which is what the
+    // scan keeps. Both providers, in both languages.
+    function test_overviewStreams_data() {
+        return [
+            { tag: "Gemini, English", provider: "gemini", arabic: false },
+            { tag: "Gemini, Arabic", provider: "gemini", arabic: true },
+            { tag: "OpenAI-compatible, English", provider: "openai", arabic: false },
+            { tag: "OpenAI-compatible, Arabic", provider: "openai", arabic: true },
+        ]
+    }
+    function test_overviewStreams(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        ScanFakes.useProvider(data.provider)
+        const answer = data.arabic ? "## كشري\n\nأرز وعدس و**معكرونة**، نحو 700 سعرة."
+                                   : "## Koshari\n\nRice, lentils and **pasta**, about 700 kcal."
+        ScanFakes.answerWith(answer)
+        ScanFakes.streamIn(10, 0)
+        // The OpenAI-compatible stream opens with an event that only names the role.
+        ScanFakes.holdStreamsAfter(data.provider === "openai" ? 3 : 2)
+        const app = openApp()
+        Navigator.push(Routes.foodScanResult, ScanFakes.writePicture("stream.png", "png"))
+        const screen = resultScreen(app)
+        tryVerify(() => screen.view !== null && screen.view.objectName === "resultInfo", 5000)
+        const overview = findItem(screen.view, "overviewResult")
+        verify(overview.text.length > 0)
+        verify(answer.startsWith(overview.text))
+        verify(overview.text.length < answer.length)
+        verify(findItem(screen, "loadingSearchInTheImage") === null)
+        verify(!screen.view.saveButton.parent.visible)
+        verify(screen.scan.overview.loading)
+        compare(screen.scan.resultOverview, "")
+        const held = ScanFakes.piecesSent()
+
+        ScanFakes.releaseStreams()
+        tryVerify(() => screen.scan.overview.done, 5000)
+        verify(ScanFakes.piecesSent() > held)
+        compare(screen.scan.resultOverview, answer)
+        tryCompare(overview, "text", answer)
+        tryVerify(() => screen.view.saveButton.parent.visible)
+        backHome()
+    }
+
+    // Leaving while the overview streams aborts its request; nothing is kept of it.
+    function test_leavingAbortsTheStream() {
+        ScanFakes.streamIn(10, 0)
+        ScanFakes.holdStreamsAfter(2)
+        const app = openApp()
+        Navigator.push(Routes.foodScanResult, ScanFakes.writePicture("left.png", "png"))
+        const screen = resultScreen(app)
+        tryVerify(() => screen.view !== null && screen.view.objectName === "resultInfo", 5000)
+        compare(ScanFakes.streamsCut(), 0)
+        Navigator.pop()
+        tryCompare(Navigator, "depth", 1)
+        tryVerify(() => ScanFakes.streamsCut() === 1, 5000)
+    }
+
+    // Tabs shown while the overview still streams ask their questions once it has all
+    // arrived, even a tab already left; moving between tabs cuts no answer on its way, a
+    // tab shown again asks nothing more, and only leaving the screen cuts them.
+    function test_tabsShownWhileTheOverviewStreams() {
+        ScanFakes.streamIn(10, 0)
+        ScanFakes.holdStreamsAfter(2)
+        const app = openApp()
+        Navigator.push(Routes.foodScanResult, ScanFakes.writePicture("early.png", "png"))
+        const screen = resultScreen(app)
+        tryVerify(() => screen.view !== null && screen.view.objectName === "resultInfo", 5000)
+        const info = screen.view
+        for (const tab of [2, 3]) {
+            info.showTab(tab)
+            tryCompare(info, "currentIndex", tab)
+            tryCompare(info.pages, "moving", false)
+        }
+        tryVerify(() => findItem(info.pages, "choiceResult1") === null)
+        verify(screen.scan.overview.loading)
+        compare(ScanFakes.choicesAsked(), [-1])
+
+        // The overview's last eight events go out; the answers then stall.
+        const held = ScanFakes.piecesSent()
+        ScanFakes.releaseStreams()
+        ScanFakes.holdStreamsAfter(held + 8)
+        tryVerify(() => screen.scan.overview.done, 5000)
+        tryVerify(() => ScanFakes.choicesAsked().length === 3, 5000)
+        compare(ScanFakes.choicesAsked().slice().sort(), [-1, 1, 2])
+
+        for (const tab of [4, 2, 1]) {
+            info.showTab(tab)
+            tryCompare(info, "currentIndex", tab)
+            tryCompare(info.pages, "moving", false)
+        }
+        wait(300)
+        compare(ScanFakes.choicesAsked().slice().sort(), [-1, 0, 1, 2, 3])
+        compare(ScanFakes.streamsCut(), 0)
+        Navigator.pop()
+        tryCompare(Navigator, "depth", 1)
+        tryVerify(() => ScanFakes.streamsCut() === 4, 5000)
     }
 
     // A failed overview shows its message with only a back button; Esc goes back.

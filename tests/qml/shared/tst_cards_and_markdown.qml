@@ -252,6 +252,23 @@ TestCase {
         compare(edit.selectedText, "")
     }
 
+    // An answer that grows as it streams in ends up showing what it shows when set whole:
+    // the same words (code with a blank line in it and a loose list stay whole) and the
+    // same height give or take a line.
+    function test_growingAnswerShowsWhatTheWholeShows() {
+        const answer = "## Koshari\n\nRice, lentils and **pasta**.\n\n1. Boil\n\n2. Fry onions\n\n"
+                     + "```\nlayer rice\n\nthen sauce\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nEnjoy it hot.\n"
+        const whole = createTemporaryObject(single, scene, { text: answer })
+        const grown = createTemporaryObject(single, scene, { text: answer.slice(0, 3) })
+        for (let end = 3; end <= answer.length; end += 7)
+            grown.text = answer.slice(0, end)
+        grown.text = answer
+        const words = edit => edit.getText(0, edit.length).replace(/\s+/g, " ").trim()
+        compare(words(grown.textItem), words(whole.textItem))
+        verify(Math.abs(grown.implicitHeight - whole.implicitHeight) < 25,
+               grown.implicitHeight + " vs " + whole.implicitHeight)
+    }
+
     function test_themeChangeRestylesOnce() {
         const view = createTemporaryObject(single, scene, { text: "| a | b |\n|---|---|\n| 1 | 2 |" })
         let document = null

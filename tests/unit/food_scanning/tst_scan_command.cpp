@@ -182,6 +182,43 @@ private Q_SLOTS:
     QCOMPARE(QString::fromUtf8(result.err), QStringLiteral("Something went wrong, please try again later.\n"));
   }
 
+  // --stream: each answer's text goes out while the server still writes it; the whole
+  // output is what the unstreamed command prints.
+  void streamed() {
+    m_gemini.setHandler([this](const FakeHttpServer::Request &request) {
+      if (!request.path().endsWith(":streamGenerateContent"))
+        return FakeHttpServer::Response::json("{}", 400);
+      return FakeHttpServer::Response::stream(
+          FakeGemini::streamEvents(QStringLiteral("Answer %1, in several words.").arg(++m_answered), 4));
+    });
+    m_gemini.holdStreamsAfter(2);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PANTROVA_PROBE_HOST"), QStringLiteral("localhost"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PANTROVA_CLI), {QStringLiteral("scan"), m_picture, QStringLiteral("--stream"),
+                                                 QStringLiteral("--question"), QStringLiteral("3"),
+                                                 QStringLiteral("--lang"), QStringLiteral("en")});
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Answer 1"), 20000);
+    QVERIFY2(!out.contains("several words."), out.constData());
+    m_gemini.releaseStreams();
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
+    out += process.readAllStandardOutput();
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(out), QStringLiteral("## Overview\n\nAnswer 1, in several words.\n\n"
+                                                    "## How To Prepare It\n\nAnswer 2, in several words.\n"));
+    QCOMPARE(m_gemini.requestCount(), 2);
+
+    // A stream cut off: the message, exit 1.
+    m_gemini.setHandler([](const FakeHttpServer::Request &) {
+      return FakeHttpServer::Response::stream({FakeGemini::streamEvents(QStringLiteral("Half an answer"), 2).first()});
+    });
+    const Run cut = run({m_picture, QStringLiteral("--stream"), QStringLiteral("--lang"), QStringLiteral("en")});
+    QCOMPARE(cut.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(cut.err), QStringLiteral("Something went wrong, please try again later.\n"));
+  }
+
   void badArguments_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no picture") << QStringList{QStringLiteral("--json")};
@@ -190,6 +227,7 @@ private Q_SLOTS:
     QTest::newRow("question without a choice") << QStringList{QStringLiteral("p.png"), QStringLiteral("--question")};
     QTest::newRow("unknown language") << QStringList{QStringLiteral("p.png"), QStringLiteral("--lang"), QStringLiteral("fr")};
     QTest::newRow("two pictures") << QStringList{QStringLiteral("a.png"), QStringLiteral("b.png")};
+    QTest::newRow("streamed JSON") << QStringList{QStringLiteral("p.png"), QStringLiteral("--json"), QStringLiteral("--stream")};
   }
 
   void badArguments() {

@@ -209,6 +209,41 @@ private Q_SLOTS:
   }
 
   // QML makes its own states and binds to them.
+  // A growing result: the first piece shows at once, later ones at most once a pause, the
+  // newest winning; none outlives its run, and the result replaces the last one.
+  void progressWhileLoading() {
+    Gate gate;
+    AsyncState state;
+    QSignalSpy progressed(&state, &AsyncState::progressChanged);
+    const AsyncState::Progress first = state.progressOfNextRun();
+    state.start(gate.value());
+    first(QStringLiteral("a"));
+    QCOMPARE(state.progress(), QVariant(QStringLiteral("a")));
+    first(QStringLiteral("ab"));
+    first(QStringLiteral("abc"));
+    QCOMPARE(state.progress(), QVariant(QStringLiteral("a")));
+    QTRY_COMPARE(state.progress(), QVariant(QStringLiteral("abc")));
+    QCOMPARE(progressed.size(), 2);
+    QVERIFY(state.isLoading());
+
+    // A newer run: the old reporter is ignored, the progress starts empty.
+    const AsyncState::Progress second = state.progressOfNextRun();
+    state.start(gate.value());
+    QVERIFY(state.progress().isNull());
+    first(QStringLiteral("stale"));
+    QTest::qWait(2 * AsyncState::progressInterval);
+    QVERIFY(state.progress().isNull());
+    second(QStringLiteral("x"));
+    second(QStringLiteral("xy"));
+    gate.open(7);
+    QTRY_VERIFY(state.isDone());
+    QVERIFY(state.progress().isNull());
+    QCOMPARE(state.result(), QVariant(7));
+    second(QStringLiteral("late"));
+    QTest::qWait(2 * AsyncState::progressInterval);
+    QVERIFY(state.progress().isNull());
+  }
+
   void fromQml() {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -448,17 +448,105 @@ void MarkdownDocument::setDocument(QQuickTextDocument *document) {
   rebuild();
 }
 
+// A streamed answer grows at its end, about 20 times a second. Made anew as a whole each
+// time, the document's cost would grow with the square of the answer's length; instead
+// the parts that end before the last top-level block stay as they are, and only that
+// block and what follows are built and laid out again.
 void MarkdownDocument::setMarkdown(const QString &markdown) {
   if (m_markdown == markdown)
     return;
+  const bool grew = !m_markdown.isEmpty() && markdown.startsWith(m_markdown);
   m_markdown = markdown;
   Q_EMIT markdownChanged();
   const bool rtl = getDirectionalityOf(m_markdown) == TextDirection::rtl;
   if (rtl != m_rtl) {
     m_rtl = rtl;
     Q_EMIT rtlChanged();
+    rebuild();
+  } else if (grew) {
+    grow();
+  } else {
+    rebuild();
   }
-  rebuild();
+}
+
+namespace {
+
+// Whether a new top-level block may begin at `line`, right after a blank line: a line of
+// its own (complete) that no list, quote, table or indented code could continue. Parts cut
+// there read the same on their own as together.
+bool startsPart(QStringView line) {
+  if (line.isEmpty() || line.front().isSpace() || line.front() == u'>' || line.front() == u'|')
+    return false;
+  static const QRegularExpression listItem(QStringLiteral("^([-*+]|\\d{1,9}[.)])(\\s|$)"));
+  return !listItem.match(line).hasMatch();
+}
+
+bool isFence(QStringView line) {
+  const QStringView trimmed = line.trimmed();
+  return trimmed.startsWith(u"```") || trimmed.startsWith(u"~~~");
+}
+
+// Where parts of `text` begin from `from` on (`from` itself first): after a blank line
+// outside code, at a line that startsPart, once that line is complete.
+QList<qsizetype> partStarts(const QString &text, qsizetype from) {
+  QList<qsizetype> starts{from};
+  bool inFence = false;
+  bool afterBlank = false;
+  qsizetype at = from;
+  while (at < text.size()) {
+    const qsizetype end = text.indexOf(u'\n', at);
+    if (end < 0)
+      break; // the last line is still being written
+    const QStringView line = QStringView(text).mid(at, end - at);
+    if (!inFence && afterBlank && at > from && startsPart(line))
+      starts.append(at);
+    if (isFence(line))
+      inFence = !inFence;
+    afterBlank = line.trimmed().isEmpty();
+    at = end + 1;
+  }
+  return starts;
+}
+
+} // namespace
+
+void MarkdownDocument::grow() {
+  if (!m_attached || !m_document || !m_document->textDocument() || !m_hasScheme)
+    return rebuild();
+  QTextDocument *target = m_document->textDocument();
+  const MarkdownStyle &style = m_style;
+  QTextCursor cursor(target);
+  cursor.setPosition(m_lastPartPosition);
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  const QList<qsizetype> starts = partStarts(m_markdown, m_lastPartFrom);
+  for (qsizetype k = 0; k < starts.size(); ++k) {
+    const qsizetype from = starts.at(k);
+    const qsizetype to = k + 1 < starts.size() ? starts.at(k + 1) : m_markdown.size();
+    m_lastPartFrom = from;
+    m_lastPartPosition = target->isEmpty() ? 0 : target->characterCount() - 1;
+    appendPart(m_markdown.mid(from, to - from), style);
+  }
+  ++m_revision;
+  Q_EMIT rebuilt();
+}
+
+void MarkdownDocument::appendPart(const QString &markdown, const MarkdownStyle &style) {
+  QTextDocument *target = m_document->textDocument();
+  QTextDocument scratch;
+  buildMarkdownDocument(scratch, markdown, style);
+  QTextCursor cursor(target);
+  cursor.movePosition(QTextCursor::End);
+  if (!target->isEmpty()) {
+    // An empty block as tall as the spacing between blocks keeps the parts apart.
+    QTextBlockFormat gap;
+    gap.setLineHeight(style.blockSpacing, QTextBlockFormat::FixedHeight);
+    gap.setLayoutDirection(style.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    cursor.insertBlock(gap, QTextCharFormat());
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+  }
+  cursor.insertFragment(QTextDocumentFragment(&scratch));
 }
 
 // Only a blank text follows the interface language; any other keeps its own direction.
@@ -492,8 +580,9 @@ void MarkdownDocument::rebuild() {
     return;
   m_scheme = Theme::instance()->targetScheme();
   m_hasScheme = true;
-  MarkdownStyle style = MarkdownStyle::fromTheme(m_scheme);
-  style.rtl = m_rtl;
+  m_style = MarkdownStyle::fromTheme(m_scheme);
+  m_style.rtl = m_rtl;
+  const MarkdownStyle &style = m_style;
   // Built aside and handed over in one insertion: the TextEdit reacts to every change of
   // its document, and restyling makes thousands of them.
   QTextDocument scratch;
@@ -508,6 +597,8 @@ void MarkdownDocument::rebuild() {
   target->setDefaultTextOption(option);
   target->clear();
   QTextCursor(target).insertFragment(QTextDocumentFragment(&scratch));
+  m_lastPartFrom = 0;
+  m_lastPartPosition = 0;
   ++m_revision;
   Q_EMIT rebuilt();
 }

@@ -83,14 +83,25 @@ private:
   void updateDirection();
   void onThemeChanged();
   void rebuild();
+  // The text grew at its end: only its last part is made anew (see setMarkdown).
+  void grow();
+  // Appends `markdown` built on its own to the document, after a gap of one block spacing
+  // when the document holds anything.
+  void appendPart(const QString &markdown, const MarkdownStyle &style);
 
   QPointer<QQuickTextDocument> m_document;
+  // Where the last part of the text begins, in the text and in the document: what a
+  // growing text changes lies from there on.
+  qsizetype m_lastPartFrom = 0;
+  int m_lastPartPosition = 0;
   QString m_markdown;
   bool m_rtl = false;
   int m_revision = 0;
   bool m_attached = false;
   ColorScheme m_scheme;
   bool m_hasScheme = false;
+  // The styles of the last rebuild, for the parts a growing text adds.
+  MarkdownStyle m_style;
 };
 
 } // namespace pantrova

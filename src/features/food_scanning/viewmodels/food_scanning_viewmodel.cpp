@@ -11,7 +11,7 @@ FoodScanningViewModelImpl::FoodScanningViewModelImpl(std::shared_ptr<FoodScannin
                                                      std::shared_ptr<NetworkInfo> networkInfo)
     : m_service(std::move(service)), m_networkInfo(std::move(networkInfo)) {}
 
-QCoro::Task<QString> FoodScanningViewModelImpl::foodOverview(QString imagePath) {
+QCoro::Task<QString> FoodScanningViewModelImpl::foodOverview(QString imagePath, std::optional<AnswerStream> stream) {
   // Held for the whole call: the registry keeps them alive anyway, a test's may not.
   const auto service = m_service;
   const auto networkInfo = m_networkInfo;
@@ -19,18 +19,20 @@ QCoro::Task<QString> FoodScanningViewModelImpl::foodOverview(QString imagePath) 
   co_await requireModelSettings(true);
   if (co_await networkInfo->isNotConnected())
     throw OfflineException();
-  co_return co_await service->getResult(std::move(imagePath));
+  co_return co_await service->getResult(std::move(imagePath), std::nullopt, std::nullopt, std::move(stream));
 }
 
 QCoro::Task<QString> FoodScanningViewModelImpl::foodMoreDetails(QString imagePath, QString resultOverview,
-                                                                QString question) {
+                                                                QString question,
+                                                                std::optional<AnswerStream> stream) {
   const auto service = m_service;
   const auto networkInfo = m_networkInfo;
   // Without its key or model the provider would refuse the request: say so before anything is sent.
   co_await requireModelSettings(true);
   if (co_await networkInfo->isNotConnected())
     throw OfflineException();
-  co_return co_await service->getResult(std::move(imagePath), std::move(resultOverview), std::move(question));
+  co_return co_await service->getResult(std::move(imagePath), std::move(resultOverview), std::move(question),
+                                        std::move(stream));
 }
 
 } // namespace pantrova

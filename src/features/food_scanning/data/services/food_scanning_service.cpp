@@ -39,8 +39,9 @@ qint64 base64Length(qint64 bytes) { return (bytes + 2) / 3 * 4; }
 // The request without the picture, in the words of `client`: the Base64 needs no escaping,
 // so the picture goes into the gap as it is, without passing through the JSON writer.
 BodyFrame bodyFrame(const ModelClient &client, const QString &instruction, const QString &imagePath,
-                    const std::optional<QString> &firstText, const std::optional<QString> &secondText) {
-  return client.bodyFrame(FoodScanningGeminiProVisionImpl::prompt(instruction, imagePath, firstText, secondText));
+                    const std::optional<QString> &firstText, const std::optional<QString> &secondText,
+                    bool stream = false) {
+  return client.bodyFrame(FoodScanningGeminiProVisionImpl::prompt(instruction, imagePath, firstText, secondText, stream));
 }
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks) written straight into
@@ -156,7 +157,7 @@ QString FoodScanningGeminiProVisionImpl::instruction() { return instruction(Loca
 
 Prompt FoodScanningGeminiProVisionImpl::prompt(const QString &instruction, const QString &imagePath,
                                                const std::optional<QString> &firstText,
-                                               const std::optional<QString> &secondText) {
+                                               const std::optional<QString> &secondText, bool stream) {
   Prompt::Turn turn;
   turn.parts.append({instruction, {}});
   turn.parts.append({{}, QStringLiteral("image/") + getImageFormatOrExtention(imagePath)});
@@ -170,6 +171,7 @@ Prompt FoodScanningGeminiProVisionImpl::prompt(const QString &instruction, const
   prompt.temperature = 0.4;
   prompt.topK = 32;
   prompt.maxOutputTokens = 4096;
+  prompt.stream = stream;
   return prompt;
 }
 
@@ -184,8 +186,8 @@ QByteArray FoodScanningGeminiProVisionImpl::requestBody(const QString &instructi
 QByteArray FoodScanningGeminiProVisionImpl::buildRequestBody(const QString &instruction, const QString &imagePath,
                                                              const std::optional<QString> &firstText,
                                                              const std::optional<QString> &secondText,
-                                                             const ModelClient &client) {
-  const BodyFrame frame = bodyFrame(client, instruction, imagePath, firstText, secondText);
+                                                             const ModelClient &client, bool stream) {
+  const BodyFrame frame = bodyFrame(client, instruction, imagePath, firstText, secondText, stream);
   // The largest picture whose Base64 still fits beside the rest of the request.
   const qint64 room = maxRequestBytes - frame.head.size() - frame.tail.size();
   const qint64 maxPictureBytes = room < 0 ? 0 : room / 4 * 3;
@@ -263,7 +265,8 @@ QString FoodScanningGeminiProVisionImpl::answerFromReplyBody(const QString &body
 }
 
 QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePath, std::optional<QString> firstText,
-                                                                std::optional<QString> secondText) {
+                                                                std::optional<QString> secondText,
+                                                                std::optional<AnswerStream> stream) {
   // The language is the one current at the call; the file work runs on a worker thread, so
   // a large picture never holds up the interface while it is read, encoded or downscaled.
   const QString text = instruction();
@@ -271,10 +274,11 @@ QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePat
   const ModelClient *client = &modelClient();
   // The future is named: g++ 12 destroys a lambda's captures twice when the lambda is a
   // temporary inside the co_await expression.
-  QFuture<Prepared> preparing = QtConcurrent::run([text, imagePath, firstText, secondText, client] {
+  const bool streamed = stream.has_value();
+  QFuture<Prepared> preparing = QtConcurrent::run([text, imagePath, firstText, secondText, client, streamed] {
     Prepared result;
     try {
-      result.body = buildRequestBody(text, imagePath, firstText, secondText, *client);
+      result.body = buildRequestBody(text, imagePath, firstText, secondText, *client, streamed);
     } catch (...) {
       result.error = std::current_exception();
     }
@@ -284,6 +288,8 @@ QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePat
   if (prepared.error)
     std::rethrow_exception(prepared.error);
 
+  if (stream)
+    co_return co_await client->askStreamed(Prompt::Model::Vision, prepared.body, std::move(*stream));
   co_return co_await client->ask(Prompt::Model::Vision, prepared.body);
 }
 

@@ -27,9 +27,11 @@ public:
   // for a status other than 200, FilterException when the reply has no candidates,
   // TransportError when no answer came, FileReadError for a picture that cannot be read,
   // and JsonTypeError or nlohmann::json::exception for a reply without the answer text.
-  // Does not check connectivity.
+  // Does not check connectivity. With `stream`, the answer is streamed: it fails then as
+  // ModelClient::askStreamed does, and gives the same whole answer.
   virtual QCoro::Task<QString> getResult(QString imagePath, std::optional<QString> firstText = std::nullopt,
-                                         std::optional<QString> secondText = std::nullopt) = 0;
+                                         std::optional<QString> secondText = std::nullopt,
+                                         std::optional<AnswerStream> stream = std::nullopt) = 0;
 };
 
 // A picture file that could not be read. Its text names the path and the reason.
@@ -46,7 +48,8 @@ public:
   static constexpr qint64 maxRequestBytes = 20'000'000;
 
   QCoro::Task<QString> getResult(QString imagePath, std::optional<QString> firstText = std::nullopt,
-                                 std::optional<QString> secondText = std::nullopt) override;
+                                 std::optional<QString> secondText = std::nullopt,
+                                 std::optional<AnswerStream> stream = std::nullopt) override;
 
   // The instruction in the interface language current now.
   static QString instruction();
@@ -55,7 +58,7 @@ public:
   // The conversation, the same for every provider: one turn of the instruction, the picture
   // and the texts given.
   static Prompt prompt(const QString &instruction, const QString &imagePath, const std::optional<QString> &firstText,
-                       const std::optional<QString> &secondText);
+                       const std::optional<QString> &secondText, bool stream = false);
   // The request body with `picture` (the file's bytes) inline: compact JSON, keys in a
   // fixed order. The picture goes as it is, whatever the resulting size.
   static QByteArray requestBody(const QString &instruction, const QString &imagePath, const QByteArray &picture,
@@ -67,7 +70,8 @@ public:
   static QByteArray buildRequestBody(const QString &instruction, const QString &imagePath,
                                      const std::optional<QString> &firstText,
                                      const std::optional<QString> &secondText,
-                                     const ModelClient &client = modelClient(Config::Provider::Gemini));
+                                     const ModelClient &client = modelClient(Config::Provider::Gemini),
+                                     bool stream = false);
   // The picture bytes to send: `picture` itself when at most `maxPictureBytes`, else a
   // copy in the format named by `extension` whose longest side is reduced until it fits.
   // A picture that cannot be decoded or written in that format is returned unchanged.

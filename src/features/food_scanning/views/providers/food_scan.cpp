@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <stdexcept>
+#include <utility>
 
 namespace pantrova {
 
@@ -33,6 +34,11 @@ FoodScan::FoodScan(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewMo
       _questionsResults(emptyQuestionsResults()) {
   for (AsyncState *&state : m_questionStates)
     state = new AsyncState(this);
+  connect(&m_overviewState, &AsyncState::succeeded, this, [this] {
+    for (int index = 0; index < foodScanQuestionCount; ++index)
+      if (std::exchange(m_askedEarly.at(std::size_t(index)), false))
+        startFoodMoreDetails(index);
+  });
 }
 
 FoodScan::~FoodScan() = default;
@@ -45,29 +51,46 @@ AsyncState *FoodScan::questionState(int index) {
   return index >= 0 && index < foodScanQuestionCount ? m_questionStates.at(std::size_t(index)) : nullptr;
 }
 
-void FoodScan::startFoodOverview(const QString &imagePath) { m_overviewState.start(getFoodOverview(imagePath), messageOf); }
+void FoodScan::startFoodOverview(const QString &imagePath) {
+  AsyncState::Progress progress = m_overviewState.progressOfNextRun();
+  m_overviewState.start(getFoodOverview(imagePath, std::move(progress)), messageOf);
+}
+
+std::optional<AnswerStream> FoodScan::_stream(AsyncState::Progress progress) {
+  if (!progress)
+    return std::nullopt;
+  AnswerStream stream;
+  stream.onText = [progress = std::move(progress)](const QString &text) { progress(text); };
+  stream.owner = this;
+  return stream;
+}
 
 void FoodScan::startFoodMoreDetails(int index) {
   AsyncState *state = questionState(index);
   if (!state)
     return;
-  // An answer at hand is shown without a loading step.
+  // An answer at hand is shown without a loading step; one on its way is not asked again
+  // (its page, made anew, shows it growing on).
   if (const auto &known = _questionsResults->at(index))
     state->setDone(*known);
-  else
-    state->start(getfoodMoreDetails(index), messageOf);
+  else if (!_resultOverview && m_overviewState.isLoading())
+    m_askedEarly.at(std::size_t(index)) = true;
+  else if (!state->isLoading()) {
+    AsyncState::Progress progress = state->progressOfNextRun();
+    state->start(getfoodMoreDetails(index, std::move(progress)), messageOf);
+  }
 }
 
 void FoodScan::startToggleFavorite() { m_favoriteState.start(toggleFavorite(), messageOf); }
 
-QCoro::Task<QString> FoodScan::getFoodOverview(QString imagePath) {
+QCoro::Task<QString> FoodScan::getFoodOverview(QString imagePath, AsyncState::Progress progress) {
   _imagePath = imagePath;
   const QPointer<FoodScan> self(this);
   const auto viewModel = m_foodScanningViewModel;
   std::exception_ptr failure;
   QString answer;
   try {
-    answer = co_await viewModel->foodOverview(std::move(imagePath));
+    answer = co_await viewModel->foodOverview(std::move(imagePath), _stream(std::move(progress)));
   } catch (...) {
     failure = std::current_exception();
   }
@@ -81,7 +104,7 @@ QCoro::Task<QString> FoodScan::getFoodOverview(QString imagePath) {
   co_return answer;
 }
 
-QCoro::Task<QString> FoodScan::getfoodMoreDetails(int index) {
+QCoro::Task<QString> FoodScan::getfoodMoreDetails(int index, AsyncState::Progress progress) {
   if (index < 0 || index >= foodScanQuestionCount)
     throw ErrorMessage(ErrorTexts::unexpected());
   if (const auto &known = _questionsResults->at(index))
@@ -98,7 +121,8 @@ QCoro::Task<QString> FoodScan::getfoodMoreDetails(int index) {
   std::exception_ptr failure;
   QString answer;
   try {
-    answer = co_await viewModel->foodMoreDetails(*_imagePath, *_resultOverview, _questions.at(index));
+    answer = co_await viewModel->foodMoreDetails(*_imagePath, *_resultOverview, _questions.at(index),
+                                                 _stream(std::move(progress)));
   } catch (...) {
     failure = std::current_exception();
   }

@@ -2,6 +2,7 @@
 
 #include "core/state/async_state.h"
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
+#include "features/meals/data/services/model_client.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -48,22 +49,27 @@ public:
   ~FoodScan() override;
 
   // Asks for the overview of the picture at `imagePath` (remembered before anything can
-  // fail). Offline, server, filtered, or an unexpected error.
-  QCoro::Task<QString> getFoodOverview(QString imagePath);
+  // fail). Offline, server, filtered, or an unexpected error. With `progress` the answer is
+  // streamed: `progress` sees its text grow, but only the whole answer is kept, and the
+  // request is aborted when this scan is destroyed (its screen was left). Screens stream.
+  QCoro::Task<QString> getFoodOverview(QString imagePath, AsyncState::Progress progress = {});
   // The answer to question choice `index` (0 to 3). An answered choice comes back at once,
   // without a request; a failed one stays unanswered, so the next call asks again. Two calls
   // for the same choice while neither has its answer send two requests, and the answer that
   // arrives last is kept. While the scan is a favourite, a new answer is saved with it
   // (without waiting, and a failure of that save reaches no one).
-  QCoro::Task<QString> getfoodMoreDetails(int index);
+  // Streamed as the overview is.
+  QCoro::Task<QString> getfoodMoreDetails(int index, AsyncState::Progress progress = {});
   // Saves the scan as a favourite when it is none, and removes the favourite otherwise.
   // A save that fails leaves the scan no favourite; a removal that fails leaves it one.
   QCoro::Task<void> toggleFavorite();
 
-  // The same operations for screens: each runs into its state, which shows loading, the
-  // answer or the failure's text.
+  // The same operations for screens: each runs into its state, which shows loading (with
+  // the answer so far as its progress), the answer or the failure's text.
   Q_INVOKABLE void startFoodOverview(const QString &imagePath);
-  // An index outside 0 to 3 is ignored.
+  // An index outside 0 to 3 is ignored, and so is a choice whose answer is on its way. A
+  // choice asked while the overview is on its way is asked once the overview has arrived
+  // (its tab was shown; its page may be gone by then), and stays idle until then.
   Q_INVOKABLE void startFoodMoreDetails(int index);
   Q_INVOKABLE void startToggleFavorite();
 
@@ -99,6 +105,9 @@ private:
                                            FoodScanningResultModel record);
   // The favourite record of this scan as it stands; throws when the overview is missing.
   FoodScanningResultModel _record() const;
+  // A streamed answer's link to this scan: `progress` sees it grow while the scan lives.
+  // None without `progress`: the answer is then asked in one piece.
+  std::optional<AnswerStream> _stream(AsyncState::Progress progress);
 
   std::shared_ptr<FavoriteFoodScanningViewmodel> m_favoriteViewModel;
   std::shared_ptr<FoodScanningViewModel> m_foodScanningViewModel;
@@ -112,6 +121,8 @@ private:
 
   AsyncState m_overviewState{this};
   std::array<AsyncState *, 4> m_questionStates{};
+  // Choices asked before the overview arrived.
+  std::array<bool, 4> m_askedEarly{};
   AsyncState m_favoriteState{this};
 };
 

@@ -6,8 +6,9 @@ import Pantrova.FoodScanScreens
 
 // The result screen of one scan (route "/food-scan-result", argument: the picture's path).
 // It owns a fresh scan, asks for the overview once, and shows the scanning animation while
-// waiting, then the answers, or the failure with only a way back. A failure is final for
-// this screen: the user goes back and picks again.
+// waiting, then the answers, the overview growing as it streams in from its first words on,
+// or the failure with only a way back. A failure is final for this screen: the user goes
+// back and picks again. Leaving the screen destroys the scan, which aborts its requests.
 Rectangle {
     id: screen
     objectName: "foodScanResultScreen"
@@ -33,10 +34,16 @@ Rectangle {
         function onFailedWith() { screen._keyWasMissing = !AppConfig.readyToAsk(true) }
     }
 
+    // The first words of the overview have arrived and more are coming.
+    readonly property bool answering: {
+        const sofar = foodScan.overview.progress
+        return foodScan.overview.loading && typeof sofar === "string" && sofar.length > 0
+    }
+
     Loader {
         id: body
         anchors.fill: parent
-        sourceComponent: foodScan.overview.done ? result : foodScan.overview.failed ? failure : waiting
+        sourceComponent: foodScan.overview.done || screen.answering ? result : foodScan.overview.failed ? failure : waiting
     }
 
     Component {
@@ -48,7 +55,8 @@ Rectangle {
         ResultInfo {
             scan: foodScan
             imagePath: screen.imagePath
-            resultOverview: foodScan.resultOverview
+            answering: !foodScan.overview.done
+            resultOverview: foodScan.overview.done ? foodScan.resultOverview : String(foodScan.overview.progress || "")
         }
     }
     Component {

@@ -4,11 +4,13 @@
 #include "core/network/gemini_address.h"
 #include "core/network/gemini_request.h"
 #include "core/network/http_client.h"
+#include "core/network/event_stream.h"
 #include "core/network/openai_address.h"
 #include "features/meals/data/models/json_access.h"
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,19 @@ void requireListed(const HttpReply &reply) {
     throw ServerException();
 }
 
+Json parseEvent(const QByteArray &data) {
+  Json event = Json::parse(data.begin(), data.end());
+  if (!event.is_object())
+    throw JsonTypeError("type error: the event is not a map");
+  return event;
+}
+
+// Both providers end a stream that failed on the way with an event holding "error".
+void throwOnErrorEvent(const Json &event) {
+  if (event.contains("error"))
+    throw IncompleteAnswerException();
+}
+
 QByteArray jsonContentType() {
   // What a text body gets from most HTTP clients; the server reads the charset.
   return QByteArrayLiteral("application/json; charset=utf-8");
@@ -59,6 +74,48 @@ QCoro::Task<QString> ModelClient::ask(Prompt::Model model, QByteArray body) cons
   if (reply.status != 200)
     throw ServerException();
   co_return answerFromReplyBody(reply.text());
+}
+
+QCoro::Task<QString> ModelClient::askStreamed(Prompt::Model model, QByteArray body, AnswerStream stream) const {
+  EventStreamReader reader;
+  QString text;
+  bool finished = false;
+  std::exception_ptr failure;
+  // Runs inside the network reply's signal, where nothing may be thrown: a failure stops
+  // the reading and is thrown below.
+  auto onPiece = [this, &reader, &text, &finished, &failure, &stream](const QByteArray &piece) {
+    try {
+      const qsizetype before = text.size();
+      for (const QByteArray &event : reader.feed(piece))
+        if (!finished)
+          finished = readStreamEvent(event, text);
+      if (text.size() != before && stream.onText)
+        stream.onText(text);
+      return true;
+    } catch (...) {
+      failure = std::current_exception();
+      return false;
+    }
+  };
+  std::optional<HttpReply> reply;
+  std::exception_ptr transport;
+  try {
+    reply = co_await sendStreamingRequest(streamRequest(model), "POST", std::move(body), onPiece, stream.owner);
+  } catch (const TransportError &) {
+    transport = std::current_exception();
+  }
+  if (failure)
+    std::rethrow_exception(failure);
+  // A server that closes the connection abruptly after the last event still answered.
+  if (transport && !finished)
+    std::rethrow_exception(transport);
+  if (reply && reply->status != 200)
+    throw ServerException();
+  if (!finished)
+    throw IncompleteAnswerException();
+  if (text.isEmpty())
+    throw FilterException();
+  co_return text;
 }
 
 // Gemini
@@ -109,6 +166,44 @@ QString GeminiModelClient::answerFromReplyBody(const QString &body) const {
   if (!text.is_string())
     throw JsonTypeError("type error: the answer text is not a string");
   return toQString(text);
+}
+
+QNetworkRequest GeminiModelClient::streamRequest(Prompt::Model model) const {
+  QNetworkRequest request = geminiRequest(modelName(model), u"streamGenerateContent", Config::geminiApiKey());
+  QUrl url = request.url();
+  // Server-sent events; without it the reply is one JSON list written bit by bit.
+  url.setQuery(QStringLiteral("alt=sse"));
+  request.setUrl(url);
+  request.setRawHeader("Content-Type", jsonContentType());
+  return request;
+}
+
+bool GeminiModelClient::readStreamEvent(const QByteArray &data, QString &text) const {
+  using namespace json_access;
+  const Json event = parseEvent(data);
+  throwOnErrorEvent(event);
+  const auto candidates = event.find("candidates");
+  if (candidates == event.end() || candidates->is_null() || (candidates->is_array() && candidates->empty())) {
+    const auto feedback = event.find("promptFeedback");
+    if (feedback != event.end() && feedback->is_object() && feedback->contains("blockReason"))
+      throw FilterException();
+    return false;
+  }
+  const Json &candidate = element(*candidates, 0);
+  const auto content = candidate.find("content");
+  if (content != candidate.end() && content->is_object()) {
+    const auto parts = content->find("parts");
+    if (parts != content->end() && parts->is_array())
+      for (const Json &part : *parts) {
+        if (!part.is_object())
+          continue;
+        const auto piece = part.find("text");
+        if (piece != part.end() && piece->is_string())
+          text += toQString(*piece);
+      }
+  }
+  const auto reason = candidate.find("finishReason");
+  return reason != candidate.end() && reason->is_string() && !reason->get_ref<const std::string &>().empty();
 }
 
 QCoro::Task<QStringList> GeminiModelClient::modelNames(QString key) const {
@@ -168,7 +263,7 @@ BodyFrame OpenAiModelClient::bodyFrame(const Prompt &prompt) const {
   body["temperature"] = prompt.temperature;
   body["top_p"] = 1;
   body["max_tokens"] = prompt.maxOutputTokens;
-  body["stream"] = false;
+  body["stream"] = prompt.stream;
   if (prompt.jsonAnswer)
     body["response_format"] = Json::object({{"type", "json_object"}});
   // The picture's URL is the only string that ends in ";base64," with its closing quote.
@@ -198,6 +293,33 @@ QString OpenAiModelClient::answerFromReplyBody(const QString &body) const {
   if (!text.is_string())
     throw JsonTypeError("type error: the answer text is not a string");
   return toQString(text);
+}
+
+QNetworkRequest OpenAiModelClient::streamRequest(Prompt::Model model) const {
+  QNetworkRequest request = this->request(model);
+  request.setRawHeader("Accept", "text/event-stream");
+  return request;
+}
+
+bool OpenAiModelClient::readStreamEvent(const QByteArray &data, QString &text) const {
+  using namespace json_access;
+  if (data.trimmed() == "[DONE]")
+    return true;
+  const Json event = parseEvent(data);
+  throwOnErrorEvent(event);
+  const auto choices = event.find("choices");
+  // The last events of some servers carry only the token counts.
+  if (choices == event.end() || !choices->is_array() || choices->empty())
+    return false;
+  const Json &choice = element(*choices, 0);
+  const auto delta = choice.find("delta");
+  if (delta != choice.end() && delta->is_object()) {
+    const auto content = delta->find("content");
+    if (content != delta->end() && content->is_string())
+      text += toQString(*content);
+  }
+  const auto reason = choice.find("finish_reason");
+  return reason != choice.end() && reason->is_string();
 }
 
 QCoro::Task<QStringList> OpenAiModelClient::modelNames(QString key) const {

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "core/config/config.h"
+#include "core/error/exceptions_without_message.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace pantrova {
@@ -42,6 +46,24 @@ struct Prompt {
   int maxOutputTokens = 2048;
   // The answer is a JSON object (a recipe): servers that can promise one are asked to.
   bool jsonAnswer = false;
+  // The answer is sent as it is written (see ModelClient::askStreamed); Gemini says so in
+  // the address, an OpenAI-compatible server in the body.
+  bool stream = false;
+};
+
+// What a streamed request tells its caller while the answer arrives, and how long it is
+// wanted.
+struct AnswerStream {
+  // The whole answer so far, each time it grew. Must not throw.
+  std::function<void(const QString &)> onText;
+  // When this object is destroyed (the screen that asked was left), the request is aborted.
+  QPointer<QObject> owner;
+};
+
+// A stream that ended before the model said the answer was finished: an error event, a
+// closed connection, a cut-off event. What arrived is not an answer.
+struct IncompleteAnswerException : ServerException {
+  const char *what() const noexcept override { return "IncompleteAnswerException"; }
 };
 
 // A request body cut where the picture's Base64 goes (the picture is encoded straight into
@@ -75,9 +97,23 @@ public:
   // TransportError when no answer came.
   virtual QCoro::Task<QStringList> modelNames(QString key) const = 0;
 
+  // The request a streamed answer is asked with (its body is made with Prompt::stream).
+  virtual QNetworkRequest streamRequest(Prompt::Model model) const = 0;
+  // Reads one event of a streamed answer: appends the text it continues the answer with to
+  // `text` and says whether the answer is finished. Events without text are fine. Fails
+  // with ServerException for an error event, FilterException for a refused prompt,
+  // JsonTypeError or nlohmann::json::exception for data that is no reply.
+  virtual bool readStreamEvent(const QByteArray &data, QString &text) const = 0;
+
   // Posts `body` and returns the answer text, failing as answerFromReplyBody does, with
   // ServerException for a status other than 200 and TransportError when no answer came.
   QCoro::Task<QString> ask(Prompt::Model model, QByteArray body) const;
+  // The same for a body made with Prompt::stream: the answer is read as it arrives and
+  // stream.onText sees it grow. The whole answer is the same text as ask() would give.
+  // Fails as ask() does, with IncompleteAnswerException for a stream that ends before the
+  // answer is finished, FilterException for a finished answer without text, and
+  // TransportError for a timeout (see sendStreamingRequest) or when stream.owner went.
+  QCoro::Task<QString> askStreamed(Prompt::Model model, QByteArray body, AnswerStream stream) const;
 };
 
 class GeminiModelClient : public ModelClient {
@@ -88,6 +124,8 @@ public:
   QNetworkRequest request(Prompt::Model model) const override;
   QString answerFromReplyBody(const QString &body) const override;
   QCoro::Task<QStringList> modelNames(QString key) const override;
+  QNetworkRequest streamRequest(Prompt::Model model) const override;
+  bool readStreamEvent(const QByteArray &data, QString &text) const override;
 };
 
 // Any server that speaks the OpenAI chat completions API: POST {base}/chat/completions.
@@ -99,6 +137,8 @@ public:
   QNetworkRequest request(Prompt::Model model) const override;
   QString answerFromReplyBody(const QString &body) const override;
   QCoro::Task<QStringList> modelNames(QString key) const override;
+  QNetworkRequest streamRequest(Prompt::Model model) const override;
+  bool readStreamEvent(const QByteArray &data, QString &text) const override;
 };
 
 // The client of the provider the settings name now.

@@ -6,7 +6,10 @@ import Pantrova.FoodScanScreens
 
 // The page of question choice `index` of a live scan. Each time it is made (a tab's page is
 // made when it comes into view) it asks the scan, which answers at once when it already
-// knows the answer. Waiting: a spinner; failed: the message; answered: the answer's note.
+// knows the answer, and keeps a question asked while the overview still streams until the
+// overview has all arrived, even when this page is gone by then. Waiting: a spinner;
+// failed: the message; answering: the note growing as the answer streams in; answered: the
+// note.
 Item {
     id: page
     objectName: "choiceResult" + index
@@ -23,7 +26,12 @@ Item {
         const known = scan ? scan.questionsResults[index] : null
         if (typeof known === "string")
             return known
-        return question && question.done ? String(question.result) : null
+        if (!question)
+            return null
+        if (question.done)
+            return String(question.result)
+        const sofar = question.progress
+        return question.loading && typeof sofar === "string" && sofar.length > 0 ? sofar : null
     }
     readonly property Flickable flickable: noteLoader.item
 
@@ -61,5 +69,5 @@ Item {
         }
     }
 
-    Component.onCompleted: if (scan) scan.startFoodMoreDetails(index)
+    Component.onCompleted: scan.startFoodMoreDetails(index)
 }

@@ -12,6 +12,8 @@ Rectangle {
 
     property string imagePath
     property string resultOverview
+    // The overview is still streaming in: nothing to share or save yet.
+    property bool answering: false
     required property FoodScan scan
     readonly property alias currentIndex: view.currentIndex
     readonly property alias appBar: view.appBar
@@ -44,12 +46,13 @@ Rectangle {
     }
 
     // The share button, 20 px, the heart; they slide in from beyond the end edge 500 ms
-    // after the view is first shown, 50 ms apart.
+    // after the view is first shown (or the overview has all arrived), 50 ms apart.
     Column {
         id: buttons
         anchors { right: parent.right; rightMargin: 16; bottom: parent.bottom; bottomMargin: 16 }
         spacing: 20
         z: 2
+        visible: !info.answering
 
         ShareFoodScanningResultButton {
             id: shareButton
@@ -82,7 +85,7 @@ Rectangle {
     }
     SequentialAnimation {
         id: buttonsEntry
-        running: true
+        running: !info.answering
         PauseAnimation { duration: 500 }
         ParallelAnimation {
             NumberAnimation { target: shareSlide; property: "x"; to: 0; duration: 300; easing.type: Easing.Linear }
