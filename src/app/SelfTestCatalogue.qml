@@ -61,6 +61,7 @@ QtObject {
         { file: "App/StartupError.qml", properties: { english: "AI Pantrova is already running.", arabic: "تطبيق AI Pantrova يعمل بالفعل." } },
         { file: "Home/screens/GeneralSettingsScreen.qml", properties: { width: 600, height: 700, routeArgument: { section: "about" } } },
         { file: "Home/screens/MealsSettingsScreen.qml", properties: { width: 600, height: 700 } },
+        { file: "Home/widgets/AvoidedFoodsCard.qml", properties: { width: 500 } },
         { file: "Home/widgets/CusomSwitch.qml",
           properties: { title: "Vegan", subtitle: "Display Vegan Meals", value: true, width: 500 } },
         { file: "Home/widgets/ColorPicker.qml", properties: { currentColor: GeneralSettings.selectableColors[3], width: 300 } },
