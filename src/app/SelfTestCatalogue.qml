@@ -79,6 +79,8 @@ QtObject {
           qml: "import Pantrova.MealScreens\nMealItem { width: 600; height: 350; meal: MealCatalog.meal(\"m5\") }" },
         { file: "MealScreens/screens/FavoritesScreen.qml", properties: { width: 800, height: 600 } },
         { file: "MealScreens/widgets/search/MealSearchResult.qml", properties: { mealName: "", width: 600, height: 400 } },
+        { file: "MealScreens/widgets/diet/DietVerdictBanner.qml",
+          properties: { width: 500, verdict: { verdict: "does_not_fit", reasons: [{ item: "Bacon", because: "pork", certain: true }, { item: "Sauce", because: "", certain: false }] } } },
         // The share pieces wait a minute before their work, so the self-test sees the first stage.
         { file: "ShareAsPdf/ShareFoodScanningResultButton.qml", properties: { record: sampleScan } },
         { file: "ShareAsPdf/ShareWithState.qml", properties: { record: sampleScan, stageDelay: 60000, width: 370 } },

@@ -3,6 +3,8 @@
 #include "fakes/fake_http_server.h"
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,14 @@ public:
   explicit FakeGemini(QObject *parent = nullptr);
 
   void setReply(Response reply) { m_reply = std::move(reply); }
+  // Requests whose body holds `marker` get `reply` instead (the latest marker set first
+  // wins); a reply of status 0 forgets the marker.
+  void setReplyForBodyWith(const QByteArray &marker, Response reply) {
+    m_repliesByBody.removeIf([&marker](const auto &entry) { return entry.first == marker; });
+    if (reply.status != 0 || reply.kind != Response::Kind::Answer)
+      m_repliesByBody.prepend({marker, std::move(reply)});
+  }
+  void clearRepliesForBodies() { m_repliesByBody.clear(); }
   // Status 200 with `answer` as candidates[0].content.parts[0].text.
   void setAnswer(const QString &answer);
 
@@ -46,6 +56,7 @@ private:
   Response catalogue(const QByteArray &model) const;
 
   Response m_reply;
+  QList<QPair<QByteArray, Response>> m_repliesByBody;
   Response m_catalogueReply;
   QHash<QString, QStringList> m_models;
   QByteArray m_acceptedKey;

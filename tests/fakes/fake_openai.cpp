@@ -38,8 +38,12 @@ FakeOpenAi::FakeOpenAi(QObject *parent) : FakeHttpServer(parent) {
   setHandler([this](const Request &request) {
     if (!m_requiredKey.isEmpty() && request.header("Authorization") != "Bearer " + m_requiredKey)
       return Response::json(fixture(QStringLiteral("error_401_invalid_key.json")), 401);
-    if (request.method == "POST" && request.path() == "/v1/chat/completions")
+    if (request.method == "POST" && request.path() == "/v1/chat/completions") {
+      for (const auto &[marker, reply] : m_repliesByBody)
+        if (request.body.contains(marker))
+          return reply;
       return m_reply;
+    }
     if (request.method == "GET" && request.path() == "/v1/models") {
       nlohmann::ordered_json data = nlohmann::ordered_json::array();
       for (const QString &model : m_models)

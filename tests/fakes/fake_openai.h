@@ -2,6 +2,8 @@
 
 #include "fakes/fake_http_server.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,14 @@ public:
   QUrl apiBaseUrl() const; // "http://127.0.0.1:<port>/v1"
 
   void setReply(Response reply) { m_reply = std::move(reply); }
+  // Requests whose body holds `marker` get `reply` instead (the latest marker set first
+  // wins); a reply of status 0 forgets the marker.
+  void setReplyForBodyWith(const QByteArray &marker, Response reply) {
+    m_repliesByBody.removeIf([&marker](const auto &entry) { return entry.first == marker; });
+    if (reply.status != 0 || reply.kind != Response::Kind::Answer)
+      m_repliesByBody.prepend({marker, std::move(reply)});
+  }
+  void clearRepliesForBodies() { m_repliesByBody.clear(); }
   // Status 200 with `answer` as choices[0].message.content.
   void setAnswer(const QString &answer);
   static QByteArray replyBodyWithAnswer(const QString &answer);
@@ -34,6 +44,7 @@ public:
 
 private:
   Response m_reply;
+  QList<QPair<QByteArray, Response>> m_repliesByBody;
   QStringList m_models;
   QByteArray m_requiredKey;
 };

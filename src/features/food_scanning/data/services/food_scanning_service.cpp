@@ -185,7 +185,10 @@ QByteArray FoodScanningGeminiProVisionImpl::buildRequestBody(const QString &inst
                                                              const std::optional<QString> &firstText,
                                                              const std::optional<QString> &secondText,
                                                              const ModelClient &client) {
-  const BodyFrame frame = bodyFrame(client, instruction, imagePath, firstText, secondText);
+  return buildRequestBody(bodyFrame(client, instruction, imagePath, firstText, secondText), imagePath);
+}
+
+QByteArray FoodScanningGeminiProVisionImpl::buildRequestBody(const BodyFrame &frame, const QString &imagePath) {
   // The largest picture whose Base64 still fits beside the rest of the request.
   const qint64 room = maxRequestBytes - frame.head.size() - frame.tail.size();
   const qint64 maxPictureBytes = room < 0 ? 0 : room / 4 * 3;

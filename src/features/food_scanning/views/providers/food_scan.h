@@ -34,6 +34,9 @@ class FoodScan : public QObject {
   QML_ELEMENT
   Q_PROPERTY(pantrova::AsyncState *overview READ overview CONSTANT)
   Q_PROPERTY(pantrova::AsyncState *favorite READ favorite CONSTANT)
+  // The diet verdict, asked beside the overview when there is anything to judge against:
+  // idle when nothing was asked, its result the verdict's map (DietVerdict::toMap).
+  Q_PROPERTY(pantrova::AsyncState *verdict READ verdict CONSTANT)
   Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY changed)
   Q_PROPERTY(QString imagePath READ imagePath NOTIFY changed)
   Q_PROPERTY(QString resultOverview READ resultOverview NOTIFY changed)
@@ -56,12 +59,17 @@ public:
   // arrives last is kept. While the scan is a favourite, a new answer is saved with it
   // (without waiting, and a failure of that save reaches no one).
   QCoro::Task<QString> getfoodMoreDetails(int index);
+  // Whether the food in the picture fits `choices`, in the interface language now. The
+  // verdict is kept with the scan (and with its favourite). Failures are the service's own.
+  QCoro::Task<DietVerdict> getDietVerdict(QString imagePath, DietChoices choices);
   // Saves the scan as a favourite when it is none, and removes the favourite otherwise.
   // A save that fails leaves the scan no favourite; a removal that fails leaves it one.
   QCoro::Task<void> toggleFavorite();
 
   // The same operations for screens: each runs into its state, which shows loading, the
   // answer or the failure's text.
+  // Also asks for the verdict, after the overview's request is on its way, when the stored
+  // diet flags or things avoided give anything to judge against.
   Q_INVOKABLE void startFoodOverview(const QString &imagePath);
   // An index outside 0 to 3 is ignored.
   Q_INVOKABLE void startFoodMoreDetails(int index);
@@ -69,6 +77,8 @@ public:
 
   AsyncState *overview() { return &m_overviewState; }
   AsyncState *favorite() { return &m_favoriteState; }
+  AsyncState *verdict() { return &m_verdictState; }
+  const std::optional<DietVerdict> &dietVerdict() const { return _dietVerdict; }
   // The state of question choice `index`, or null outside 0 to 3.
   Q_INVOKABLE pantrova::AsyncState *questionState(int index);
 
@@ -109,10 +119,12 @@ private:
   QStringList _questions;
   // Shared with the records made from this scan, as the favourite stores them.
   SharedQuestionsResults _questionsResults;
+  std::optional<DietVerdict> _dietVerdict;
 
   AsyncState m_overviewState{this};
   std::array<AsyncState *, 4> m_questionStates{};
   AsyncState m_favoriteState{this};
+  AsyncState m_verdictState{this};
 };
 
 } // namespace pantrova
