@@ -113,13 +113,19 @@ Item {
                 }
             }
 
-            TextField {
-                id: field
-                objectName: "avoidedFoodsField"
-                width: Math.min(parent.width - 30, 400)
-                placeholderText: qsTr("Add something else, then Enter")
-                Accessible.name: qsTr("Add something you avoid")
-                onAccepted: root._add()
+            // A row of its own, so the field starts where the text does in either direction.
+            Item {
+                width: parent.width - 30
+                height: field.height
+                TextField {
+                    id: field
+                    objectName: "avoidedFoodsField"
+                    anchors.left: parent.left
+                    width: Math.min(parent.width, 400)
+                    placeholderText: qsTr("Add something else, then Enter")
+                    Accessible.name: qsTr("Add something you avoid")
+                    onAccepted: root._add()
+                }
             }
         }
     }
