@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
     <context>
+        <name>DietVerdict</name>
+        <message>
+            <source>Fits your diet</source>
+            <translation>يناسب نظامك الغذائي</translation>
+        </message>
+        <message>
+            <source>Not for you: %1 (%2)</source>
+            <translation>ليس لك: %1 (%2)</translation>
+        </message>
+        <message>
+            <source>Not for you: %1</source>
+            <translation>ليس لك: %1</translation>
+        </message>
+        <message>
+            <source>Not sure: may contain %1</source>
+            <translation>غير متأكد: قد يحتوي على %1</translation>
+        </message>
+        <message>
+            <source>Not for you</source>
+            <translation>ليس لك</translation>
+        </message>
+        <message>
+            <source>Not sure</source>
+            <translation>غير متأكد</translation>
+        </message>
+    </context>
+    <context>
+        <name>AvoidedFoodsCard</name>
+        <message>
+            <source>Things I avoid</source>
+            <translation>أشياء أتجنبها</translation>
+        </message>
+        <message>
+            <source>Remove %1</source>
+            <translation>إزالة %1</translation>
+        </message>
+        <message>
+            <source>Add something else, then Enter</source>
+            <translation>أضف شيئًا آخر ثم اضغط Enter</translation>
+        </message>
+        <message>
+            <source>Add something you avoid</source>
+            <translation>أضف شيئًا تتجنبه</translation>
+        </message>
+    </context>
+    <context>
         <name>AboutCard</name>
         <message>
             <source>Font</source>

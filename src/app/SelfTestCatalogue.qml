@@ -61,6 +61,7 @@ QtObject {
         { file: "App/StartupError.qml", properties: { english: "AI Pantrova is already running.", arabic: "تطبيق AI Pantrova يعمل بالفعل." } },
         { file: "Home/screens/GeneralSettingsScreen.qml", properties: { width: 600, height: 700, routeArgument: { section: "about" } } },
         { file: "Home/screens/MealsSettingsScreen.qml", properties: { width: 600, height: 700 } },
+        { file: "Home/widgets/AvoidedFoodsCard.qml", properties: { width: 500 } },
         { file: "Home/widgets/CusomSwitch.qml",
           properties: { title: "Vegan", subtitle: "Display Vegan Meals", value: true, width: 500 } },
         { file: "Home/widgets/ColorPicker.qml", properties: { currentColor: GeneralSettings.selectableColors[3], width: 300 } },
@@ -78,6 +79,8 @@ QtObject {
           qml: "import Pantrova.MealScreens\nMealItem { width: 600; height: 350; meal: MealCatalog.meal(\"m5\") }" },
         { file: "MealScreens/screens/FavoritesScreen.qml", properties: { width: 800, height: 600 } },
         { file: "MealScreens/widgets/search/MealSearchResult.qml", properties: { mealName: "", width: 600, height: 400 } },
+        { file: "MealScreens/widgets/diet/DietVerdictBanner.qml",
+          properties: { width: 500, verdict: { verdict: "does_not_fit", reasons: [{ item: "Bacon", because: "pork", certain: true }, { item: "Sauce", because: "", certain: false }] } } },
         // The share pieces wait a minute before their work, so the self-test sees the first stage.
         { file: "ShareAsPdf/ShareFoodScanningResultButton.qml", properties: { record: sampleScan } },
         { file: "ShareAsPdf/ShareWithState.qml", properties: { record: sampleScan, stageDelay: 60000, width: 370 } },

@@ -51,8 +51,12 @@ FakeGemini::FakeGemini(QObject *parent) : FakeHttpServer(parent) {
       return Response::json(fixture(QStringLiteral("real/gemini-json/fb-googleai-error-400-api-key-invalid.json")), 400);
     if (streamed)
       return streamReply();
-    if (request.method == "POST" && request.path().startsWith(prefix) && request.path().endsWith(":generateContent"))
+    if (request.method == "POST" && request.path().startsWith(prefix) && request.path().endsWith(":generateContent")) {
+      for (const auto &[marker, reply] : m_repliesByBody)
+        if (request.body.contains(marker))
+          return reply;
       return m_reply;
+    }
     if (request.method == "GET" && request.path().startsWith(prefix) && !request.path().contains(':'))
       return catalogue(request.path().mid(prefix.size()));
     return Response::json(fixture(QStringLiteral("real/gemini-json/fb-googleai-error-404-unknown-model.json")), 404);

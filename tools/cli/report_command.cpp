@@ -161,7 +161,8 @@ int runReport(const QStringList &arguments) {
   QByteArray pdf;
   try {
     pdf = storage::blockingWait(generateFoodScanReportPdfAfterConvertingResultsToImages(
-        record->imagePath(), *record->questionsResults(), record->resultOverview()));
+        record->imagePath(), *record->questionsResults(), record->resultOverview(),
+        record->dietVerdict() ? record->dietVerdict()->lines() : QStringList()));
   } catch (const FoodScanReportError &error) {
     return fail(error.what());
   }

@@ -1,10 +1,14 @@
-// pantrova-cli scan PHOTO [--question N]... [--lang en|ar] [--json | --stream]: the overview
-// of a food photo, then the answer to each question choice N (0 to 3) asked about it, as the
-// scan result screen asks them. Markdown on stdout, or with --json the scan record in its
-// map form; with --stream each answer's text is printed as it arrives, then a newline. A
-// failure prints the standard message on stderr and exits 1, bad arguments exit 2.
-// --lang is the language of the instruction, the prompts and the messages; by default the
-// language the app would show (its stored choice, else the system's).
+// pantrova-cli scan PHOTO [--question N]... [--lang en|ar] [--json | --stream] [--verdict]
+//                   [--diet LIST] [--avoid LIST]: the overview of a food photo, then the
+// answer to each question choice N (0 to 3) asked about it, as the scan result screen asks
+// them. Markdown on stdout, or with --json the scan record in its map form; with --stream
+// each answer's text is printed as it arrives, then a newline. A failure prints the standard
+// message on stderr and exits 1, bad arguments exit 2. --lang is the language of the
+// instruction, the prompts and the messages; by default the language the app would show
+// (its stored choice, else the system's). --verdict also asks whether the food fits the
+// diet: its JSON follows the overview (with --json it is the record's "dietVerdict"). The
+// diet is the one stored by Meals Settings, unless --diet (vegan, vegetarian, gluten-free,
+// lactose-free, comma-separated) or --avoid ("pork,alcohol") give it for this run.
 
 #include "cli/commands.h"
 
@@ -18,6 +22,7 @@
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
 #include "features/food_scanning/views/providers/food_scan.h"
 #include "features/food_scanning/views/providers/food_scan_questions.h"
+#include "features/meals/data/models/diet_choices.h"
 #include "l10n/localization.h"
 #include "storage/blocking_wait.h"
 #include "storage/box_store.h"
@@ -40,47 +45,74 @@ std::string utf8(const QString &text) { return text.toStdString(); }
 
 int usage() {
   std::cerr << "usage: pantrova-cli scan PHOTO [--question N]... [--lang en|ar] [--json | --stream]\n"
+               "                         [--verdict [--diet vegan,gluten-free,...] [--avoid \"pork,alcohol\"]]\n"
                "  N: 0 nutritional evaluation, 1 nutrition analysis, 2 ingredient inquiry, 3 how to prepare it\n";
   return 2;
 }
 
-// The language stored by the general settings, read straight from the box file: no lock is
-// taken, so this works while the app runs. The last frame of the key wins, as in the box.
-std::optional<QString> storedLanguage() {
-  QFile file(Config::dataDir() + QStringLiteral("/general_settings") + QLatin1String(storage::boxFileExtension));
+// The values of a settings box, read straight from its file: no lock is taken, so this
+// works while the app runs. The last frame of a key wins, as in the box.
+QVariantMap storedSettings(const QString &box) {
+  QFile file(Config::dataDir() + QLatin1Char('/') + box + QLatin1String(storage::boxFileExtension));
   if (!file.open(QIODevice::ReadOnly))
-    return std::nullopt;
+    return {};
   const QByteArray image = file.readAll();
   const storage::AdapterRegistry noAdapters;
   storage::FrameScanner scanner(image.constData(), image.size());
-  std::optional<QString> code;
+  QVariantMap values;
   try {
     while (scanner.next() == storage::FrameScanner::Step::Frame) {
-      if (!scanner.key().isString() || scanner.key().toString() != QLatin1String("languageCode"))
+      if (!scanner.key().isString())
         continue;
+      const QString key = scanner.key().toString();
       if (scanner.isDeletion()) {
-        code.reset();
+        values.remove(key);
         continue;
       }
       storage::ValueReader reader(scanner.valueData(), scanner.valueSize(), noAdapters, /*rawRecords=*/true);
-      const QVariant value = reader.read();
-      code = value.typeId() == QMetaType::QString ? std::optional<QString>(value.toString()) : std::nullopt;
+      values.insert(key, reader.read());
     }
   } catch (const std::exception &) {
     // A frame the app could not read either; what came before it stands.
   }
-  return code;
+  return values;
+}
+
+std::optional<QString> storedLanguage() {
+  const QVariant code = storedSettings(QStringLiteral("general_settings")).value(QStringLiteral("languageCode"));
+  return code.typeId() == QMetaType::QString ? std::optional<QString>(code.toString()) : std::nullopt;
+}
+
+// The diet Meals Settings stored, as the app reads it.
+DietChoices storedDietChoices() {
+  const QVariantMap values = storedSettings(QStringLiteral("meals_settings"));
+  const auto flag = [&values](const char *key) {
+    const QVariant value = values.value(QString::fromLatin1(key));
+    return value.typeId() == QMetaType::Bool && value.toBool();
+  };
+  DietChoices choices;
+  choices.glutenFree = flag("isGlutenFree");
+  choices.lactoseFree = flag("isLactoseFree");
+  choices.vegetarian = flag("isVegetarian");
+  choices.vegan = flag("isVegan");
+  const QVariant avoided = values.value(QString::fromLatin1(avoidedFoodsKey));
+  if (avoided.typeId() == QMetaType::QStringList)
+    choices.avoided = avoided.toStringList();
+  return choices;
 }
 
 json recordJson(const FoodScanningResultModel &record) {
   json answers = json::array();
   for (const std::optional<QString> &answer : *record.questionsResults())
     answers.push_back(answer ? json(utf8(*answer)) : json(nullptr));
-  return {{"id", utf8(record.id())},
-          {"dateTime", utf8(dateTimeToIsoText(record.dateTime()))},
-          {"imagePath", utf8(record.imagePath())},
-          {"resultOverview", utf8(record.resultOverview())},
-          {"questionsResults", std::move(answers)}};
+  json map = {{"id", utf8(record.id())},
+              {"dateTime", utf8(dateTimeToIsoText(record.dateTime()))},
+              {"imagePath", utf8(record.imagePath())},
+              {"resultOverview", utf8(record.resultOverview())},
+              {"questionsResults", std::move(answers)}};
+  if (record.dietVerdict())
+    map["dietVerdict"] = json::parse(record.dietVerdict()->toJsonText().toStdString());
+  return map;
 }
 
 } // namespace
@@ -90,6 +122,9 @@ int runScan(const QStringList &arguments) {
   bool havePhoto = false;
   bool asJson = false;
   bool streamed = false;
+  bool withVerdict = false;
+  std::optional<QString> diets;
+  std::optional<QString> avoided;
   std::optional<QString> language;
   QList<int> questions;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -106,6 +141,12 @@ int runScan(const QStringList &arguments) {
       asJson = true;
     } else if (argument == QLatin1String("--stream")) {
       streamed = true;
+    } else if (argument == QLatin1String("--verdict")) {
+      withVerdict = true;
+    } else if (argument == QLatin1String("--diet") && i + 1 < arguments.size() && !diets) {
+      diets = arguments.at(++i);
+    } else if (argument == QLatin1String("--avoid") && i + 1 < arguments.size() && !avoided) {
+      avoided = arguments.at(++i);
     } else if (!havePhoto && !argument.startsWith(QLatin1String("--"))) {
       photo = argument;
       havePhoto = true;
@@ -119,6 +160,19 @@ int runScan(const QStringList &arguments) {
     language = Localization::resolveLanguage(storedLanguage(), QLocale::system().uiLanguages());
   if (!Localization::instance().setLanguage(*language))
     return usage();
+  if ((diets || avoided) && !withVerdict)
+    return usage();
+  DietChoices choices = storedDietChoices();
+  if (diets || avoided) {
+    QStringList unknown;
+    const QChar comma = QLatin1Char(',');
+    choices = DietChoices::fromNames(diets ? diets->split(comma) : QStringList(),
+                                     avoided ? avoided->split(comma) : QStringList(), &unknown);
+    if (!unknown.isEmpty()) {
+      std::cerr << "unknown diet: " << utf8(unknown.join(QStringLiteral(", "))) << '\n';
+      return usage();
+    }
+  }
 
   FoodScan scan(std::make_shared<FavoriteFoodScanningViewmodelImpl>(
                     std::make_shared<FavoriteFoodScanningHiveImpl>(),
@@ -145,6 +199,25 @@ int runScan(const QStringList &arguments) {
     overview = storage::blockingWait(scan.getFoodOverview(photo, progress()));
     if (streamed)
       std::cout << '\n';
+  } catch (const ErrorMessage &error) {
+    if (streamed)
+      std::cout << std::endl;
+    std::cerr << utf8(error.message()) << '\n';
+    return 1;
+  }
+  // The verdict's failure is said and ends the run with 1, but only after everything
+  // else asked for is printed.
+  std::optional<QString> verdictFailure;
+  if (withVerdict) {
+    try {
+      storage::blockingWait(scan.getDietVerdict(photo, choices));
+    } catch (...) {
+      verdictFailure = remoteErrorMessageFor(std::current_exception()).message();
+    }
+    if (streamed && scan.dietVerdict())
+      std::cout << '\n' << scan.dietVerdict()->toJsonText().toStdString() << '\n' << std::flush;
+  }
+  try {
     for (int index : questions) {
       if (streamed)
         std::cout << "\n## " << utf8(foodScanLabel(foodScanQuestions().at(std::size_t(index)))) << "\n\n" << std::flush;
@@ -158,24 +231,34 @@ int runScan(const QStringList &arguments) {
     std::cerr << utf8(error.message()) << '\n';
     return 1;
   }
+  const auto finish = [&verdictFailure] {
+    if (!verdictFailure)
+      return 0;
+    std::cerr << utf8(*verdictFailure) << '\n';
+    return 1;
+  };
   if (streamed)
-    return 0;
+    return finish();
 
   if (asJson) {
     // A record made for this output, as for sharing: its moment is now, and the clock is
     // read once for the id and once more for the date.
     const QString id = foodScanIdAt(DateTimeMicros::currentDateTime());
     const FoodScanningResultModel record(id, DateTimeMicros::currentDateTime(), photo, overview,
-                                         std::make_shared<QuestionsResults>(scan.questionsResults()));
+                                         std::make_shared<QuestionsResults>(scan.questionsResults()),
+                                         scan.dietVerdict());
     std::cout << recordJson(record).dump(2, ' ', false, json::error_handler_t::replace) << '\n';
-    return 0;
+    return finish();
   }
-  // Each answer under its tab's label, so the whole output is one Markdown document.
+  // Each answer under its tab's label, so the whole output is one Markdown document; the
+  // verdict is one line of JSON after the overview.
   std::cout << "## " << utf8(foodScanLabel(foodScanOverview())) << "\n\n" << utf8(overview) << '\n';
+  if (scan.dietVerdict())
+    std::cout << '\n' << scan.dietVerdict()->toJsonText().toStdString() << '\n';
   for (qsizetype k = 0; k < questions.size(); ++k)
     std::cout << "\n## " << utf8(foodScanLabel(foodScanQuestions().at(std::size_t(questions.at(k))))) << "\n\n"
               << utf8(answers.at(k)) << '\n';
-  return 0;
+  return finish();
 }
 
 } // namespace pantrova::cli

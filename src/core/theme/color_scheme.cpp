@@ -191,6 +191,14 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark) {
   c.codeRipple = QColor::fromRgba(0x33FFFFFF);
   c.rule = dark ? Qt::white : Qt::black;
   c.divider = QColor::fromRgba(0xFF757575);
+  // Pale fills with deep ink in light, deep fills with pale ink in dark, as Material's
+  // containers are; fixed, so green still means fits whatever the user's colour.
+  c.successContainer = QColor::fromRgba(dark ? 0xFF1E4620 : 0xFFD7F5D9);
+  c.onSuccessContainer = QColor::fromRgba(dark ? 0xFFC4EFC7 : 0xFF0B3D12);
+  c.dangerContainer = QColor::fromRgba(dark ? 0xFF601410 : 0xFFFFDAD6);
+  c.onDangerContainer = QColor::fromRgba(dark ? 0xFFFFDAD6 : 0xFF5F1412);
+  c.warningContainer = QColor::fromRgba(dark ? 0xFF4A3800 : 0xFFFFE9B0);
+  c.onWarningContainer = QColor::fromRgba(dark ? 0xFFFFE08A : 0xFF4A3000);
 
   // Text on the user's colour, and the colour as text: the seed is kept as it is, so what
   // stands on it or is written in it moves in tone until it reads. White (light) or the
@@ -229,6 +237,9 @@ QList<ColorScheme::TextPair> ColorScheme::textPairs() const {
       {"onSnackBar on snackBar", onSnackBar, over(snackBar, canvas)},
       {"onCode on code", onCode, code},
       {"onCode on codeHeader", onCode, codeHeader},
+      {"onSuccessContainer on successContainer", onSuccessContainer, successContainer},
+      {"onDangerContainer on dangerContainer", onDangerContainer, dangerContainer},
+      {"onWarningContainer on warningContainer", onWarningContainer, warningContainer},
   };
 }
 
@@ -261,7 +272,9 @@ ColorScheme ColorScheme::lerp(const ColorScheme &a, const ColorScheme &b, double
       &ColorScheme::photoButtonIcon, &ColorScheme::categoryFallback, &ColorScheme::pillTrack,
       &ColorScheme::pillLabel, &ColorScheme::snackBar, &ColorScheme::onSnackBar, &ColorScheme::code,
       &ColorScheme::codeHeader, &ColorScheme::onCode, &ColorScheme::codeRipple, &ColorScheme::rule,
-      &ColorScheme::divider, &ColorScheme::primaryText};
+      &ColorScheme::divider, &ColorScheme::primaryText, &ColorScheme::successContainer,
+      &ColorScheme::onSuccessContainer, &ColorScheme::dangerContainer, &ColorScheme::onDangerContainer,
+      &ColorScheme::warningContainer, &ColorScheme::onWarningContainer};
   for (auto role : roles)
     r.*role = mix(a.*role, b.*role, t);
   return r;

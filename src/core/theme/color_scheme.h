@@ -34,6 +34,9 @@ struct ColorScheme {
   QColor snackBar, onSnackBar;
   QColor code, codeHeader, onCode, codeRipple;      // fenced code in answers
   QColor rule, divider;                             // table and bullet lines; a note's grey line
+  // The diet verdict's banners and what is written on them: it fits, it does not, not sure.
+  QColor successContainer, onSuccessContainer, dangerContainer, onDangerContainer;
+  QColor warningContainer, onWarningContainer;
 
   // Tonal palettes from the seed's hue (CIE LCh, tone = L*), then primary and secondary
   // replaced by the seed itself, as the app's colour is meant to show unaltered.

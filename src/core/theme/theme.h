@@ -149,6 +149,12 @@ private:
   PANTROVA_ROLE(codeRipple)
   PANTROVA_ROLE(rule)
   PANTROVA_ROLE(divider)
+  PANTROVA_ROLE(successContainer)
+  PANTROVA_ROLE(onSuccessContainer)
+  PANTROVA_ROLE(dangerContainer)
+  PANTROVA_ROLE(onDangerContainer)
+  PANTROVA_ROLE(warningContainer)
+  PANTROVA_ROLE(onWarningContainer)
 #undef PANTROVA_ROLE
 
   // What a modal dialog or drawer lays over the page: the scrim at Material 3's 32 %, so it

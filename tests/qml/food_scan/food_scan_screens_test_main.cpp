@@ -60,6 +60,8 @@ public:
     }
     useProvider(QStringLiteral("gemini"));
     streamIn(4, 0);
+    m_gemini.clearRepliesForBodies();
+    m_openAi.clearRepliesForBodies();
     answerWith(QStringLiteral("## Koshari\n\nRice, lentils and **pasta**."));
     setApiKey(QStringLiteral("test-key"));
   }
@@ -99,6 +101,21 @@ public:
   }
   Q_INVOKABLE void answerWithStatus(int status) {
     m_gemini.setReply(FakeHttpServer::Response::json("{\"error\":{\"code\":" + QByteArray::number(status) + "}}", status));
+  }
+
+  // The diet verdict's request (the only one asking for "does_not_fit") gets `answer`, or
+  // fails with `status`.
+  Q_INVOKABLE void answerVerdictWith(const QString &answer) {
+    m_gemini.setReplyForBodyWith("does_not_fit", FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer(answer)));
+  }
+  Q_INVOKABLE void failVerdictWith(int status) {
+    m_gemini.setReplyForBodyWith("does_not_fit", FakeHttpServer::Response::json("{}", status));
+  }
+  Q_INVOKABLE int verdictRequestCount() const {
+    int count = 0;
+    for (const auto &request : m_gemini.requests())
+      count += request.body.contains("does_not_fit") ? 1 : 0;
+    return count;
   }
 
   Q_INVOKABLE int requestCount() const { return m_gemini.requestCount(); }

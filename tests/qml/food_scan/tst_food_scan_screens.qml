@@ -22,6 +22,7 @@ TestCase {
     function init() {
         ScanFakes.reset()
         GeneralSettings.setLanguage(false)
+        MealsSettings.resetMealsSettings()
     }
 
     function openApp(width, height) {
@@ -693,6 +694,79 @@ TestCase {
         verify(visibleItem(screen, "brokenImageIcon") !== null)
         verify(visibleItem(screen, "scanPicture") === null)
         tryVerify(() => { const a = visibleItem(screen, "resultAnswer"); return a !== null && a.text === "Still here." })
+        backHome()
+    }
+
+    // ---- the diet verdict ----------------------------------------------------------------
+
+    // With a diet switch on, the overview shows the verdict above the answer: its colour
+    // says which kind, its lines say why, in the interface's language; the model's words
+    // stay plain text. A verdict that cannot be read is "not sure"; one that fails shows
+    // nothing and leaves the overview and the questions alone.
+    function test_verdictBanner_data() {
+        const notFit = '{"verdict":"does_not_fit","reasons":[{"item":"<b>Bacon</b>","because":"pork","certain":true}]}'
+        const unsure = '{"verdict":"unsure","reasons":[{"item":"Gelatin","because":"","certain":false}]}'
+        return [
+            { tag: "fits", arabic: false, answer: '{"verdict":"fits","reasons":[]}', kind: "fits", text: "Fits your diet" },
+            { tag: "fits, Arabic", arabic: true, answer: '```json\n{"verdict":"fits","reasons":[]}\n```', kind: "fits",
+              text: "يناسب نظامك الغذائي" },
+            { tag: "not for you", arabic: false, answer: notFit, kind: "does_not_fit", text: "Not for you: <b>Bacon</b> (pork)" },
+            { tag: "not for you, Arabic", arabic: true, answer: notFit, kind: "does_not_fit", text: "ليس لك: <b>Bacon</b> (pork)" },
+            { tag: "not sure", arabic: false, answer: unsure, kind: "unsure", text: "Not sure: may contain Gelatin" },
+            { tag: "not sure, Arabic", arabic: true, answer: unsure, kind: "unsure", text: "غير متأكد: قد يحتوي على Gelatin" },
+            { tag: "unreadable", arabic: false, answer: "Looks fine to me!", kind: "unsure", text: "Not sure" },
+            { tag: "failed", arabic: false, status: 500 },
+            { tag: "failed, Arabic", arabic: true, status: 503 }
+        ]
+    }
+
+    function test_verdictBanner(data) {
+        GeneralSettings.setLanguage(data.arabic)
+        MealsSettings.isVegan = true
+        if (data.status)
+            ScanFakes.failVerdictWith(data.status)
+        else
+            ScanFakes.answerVerdictWith(data.answer)
+        const app = openApp()
+        const screen = openResult(app, ScanFakes.writePicture("verdict.png", "png"))
+        const info = screen.view
+        const banner = findItem(info, "dietVerdictBanner")
+        verify(banner !== null)
+        if (data.status) {
+            tryVerify(() => screen.scan.verdict.failed, 5000)
+            verify(!banner.visible)
+            compare(findItem(info, "overviewResult").text, "## Koshari\n\nRice, lentils and **pasta**.")
+            // The questions are asked as ever.
+            ScanFakes.answerWith("Healthy enough.")
+            mouseClick(findItem(info.appBar, "customTap1"))
+            tryVerify(() => { const a = findItem(info.pages.currentItem, "resultAnswer"); return a !== null && a.text === "Healthy enough." }, 5000)
+        } else {
+            tryVerify(() => banner.visible, 5000)
+            compare(banner.kind, data.kind)
+            const label = findItem(banner, "dietVerdictText")
+            compare(label.text, data.text)
+            compare(label.textFormat, Text.PlainText)
+            compare(banner.Accessible.name, data.text)
+            const fills = { fits: Theme.successContainer, does_not_fit: Theme.dangerContainer, unsure: Theme.warningContainer }
+            verify(Qt.colorEqual(banner.color, fills[data.kind]))
+            // Above the overview's note, which is still there.
+            const note = findItem(info, "resultNote")
+            verify(banner.mapToItem(info, 0, banner.height).y <= note.mapToItem(info, 0, 0).y)
+            compare(findItem(info, "overviewResult").text, "## Koshari\n\nRice, lentils and **pasta**.")
+        }
+        compare(ScanFakes.verdictRequestCount(), 1)
+        MealsSettings.resetMealsSettings()
+        backHome()
+    }
+
+    // Nothing to judge against, nothing asked.
+    function test_noVerdictWithoutChoices() {
+        const app = openApp()
+        const screen = openResult(app, ScanFakes.writePicture("plain.png", "png"))
+        wait(200)
+        compare(ScanFakes.verdictRequestCount(), 0)
+        verify(screen.scan.verdict.idle)
+        verify(!findItem(screen.view, "dietVerdictBanner").visible)
         backHome()
     }
 

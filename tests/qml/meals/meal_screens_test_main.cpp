@@ -82,6 +82,19 @@ public:
   Q_INVOKABLE void answerWithRecipe(const QString &fixture) {
     m_gemini.setAnswer(QString::fromUtf8(FakeGemini::fixture(fixture)));
   }
+  // The diet verdict's request (the only one asking for "does_not_fit") gets `answer`, or
+  // with a status other than 200 fails.
+  Q_INVOKABLE void answerVerdictWith(const QString &answer, int status) {
+    m_gemini.setReplyForBodyWith("does_not_fit",
+                                 FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer(answer), status));
+  }
+  Q_INVOKABLE QStringList verdictBodies() const {
+    QStringList bodies;
+    for (const auto &request : m_gemini.requests())
+      if (request.body.contains("does_not_fit"))
+        bodies << QString::fromUtf8(request.body);
+    return bodies;
+  }
   Q_INVOKABLE void answerWithStatus(int status) {
     m_gemini.setReply(FakeHttpServer::Response::json("{\"error\":{\"code\":" + QByteArray::number(status) + "}}", status));
   }
@@ -105,6 +118,7 @@ public:
   Q_INVOKABLE void reset() {
     setApiKey(QStringLiteral("test-key"));
     m_gemini.clear();
+    m_gemini.clearRepliesForBodies();
     m_english.clear();
     m_arabic.clear();
     m_pictures.clear();

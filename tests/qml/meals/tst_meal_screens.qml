@@ -199,6 +199,55 @@ TestCase {
         durationInMinutes: 60, complexity: "متوسط", affordability: "بسعر معقول"
     })
 
+    // A recipe's page says whether it fits: the switches against the recipe's own flags on
+    // the spot, the things avoided asked of the model with its ingredients; the banner in
+    // the interface's language; a failed question shows none.
+    function test_recipeVerdict_data() {
+        const ham = '{"verdict":"does_not_fit","reasons":[{"item":"Ham","because":"pork","certain":true}]}'
+        return [
+            { tag: "switch only", vegan: true, avoided: [], meal: "m2", requests: 0,
+              kind: "does_not_fit", text: "Not for you: Animal products (not vegan)" },
+            { tag: "switch only, Arabic", arabic: true, vegan: true, avoided: [], meal: "m2", requests: 0,
+              kind: "does_not_fit", text: "ليس لك: منتجات حيوانية (ليست نباتية صارمة)" },
+            { tag: "avoided", vegan: false, avoided: ["pork"], meal: "m2", answer: ham, requests: 1,
+              kind: "does_not_fit", text: "Not for you: Ham (pork)" },
+            { tag: "avoided, fits, Arabic", arabic: true, vegan: false, avoided: ["alcohol"], meal: "m2",
+              answer: '```json\n{"verdict":"fits","reasons":[]}\n```', requests: 1, kind: "fits", text: "يناسب نظامك الغذائي" },
+            { tag: "both, model unsure", vegan: true, avoided: ["gelatin"], meal: "m2",
+              answer: '{"verdict":"unsure","reasons":[{"item":"Cheese","because":"rennet","certain":false}]}', requests: 1,
+              kind: "does_not_fit", text: "Not for you: Animal products (not vegan)\nNot sure: may contain Cheese" },
+            { tag: "failed", vegan: false, avoided: ["pork"], meal: "m2", status: 500, requests: 1 },
+            { tag: "nothing chosen", vegan: false, avoided: [], meal: "m2", requests: 0 }
+        ]
+    }
+
+    function test_recipeVerdict(data) {
+        MealsSettings.isVegan = data.vegan
+        for (const entry of data.avoided)
+            MealsSettings.setAvoided(entry, true)
+        Fakes.answerVerdictWith(data.answer || "{}", data.status || 200)
+        const app = openApp(1001, data.arabic === true)
+        const screen = push(app, "/meal-detail", data.meal)
+        const banner = findItem(screen, "mealVerdictBanner")
+        verify(banner !== null)
+        if (data.kind) {
+            tryVerify(() => banner.visible, 5000)
+            compare(banner.kind, data.kind)
+            compare(findItem(banner, "dietVerdictText").text, data.text)
+        } else {
+            wait(300)
+            verify(!banner.visible)
+        }
+        const bodies = Fakes.verdictBodies()
+        compare(bodies.length, data.requests)
+        if (data.requests > 0) {
+            // Text only: the ingredient list and the things avoided; the switches stay here.
+            verify(bodies[0].includes("Ingredients: White Bread; Ham; Pineapple; Cheese; Butter"), bodies[0])
+            verify(bodies[0].includes("Diet: none"))
+            verify(!bodies[0].includes("inlineData"))
+        }
+    }
+
     function test_detailDirection_data() {
         return [
             { tag: "Arabic meal, English interface", arabic: false, meal: arabicMeal, bodyRtl: true,

@@ -105,6 +105,44 @@ private Q_SLOTS:
     QVERIFY(!text.contains(QStringLiteral("First overview.")));
   }
 
+  // A favourite's diet verdict is printed under the title line, in the report's language;
+  // one saved without a verdict prints none.
+  void favoriteVerdict_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("en") << "en" << QStringList{"Not for you: Bacon (pork)", "Not sure: may contain Sauce"};
+    // A reader extracts a right-to-left line in the order it is drawn, the Latin words
+    // first: the pieces are looked for one by one.
+    QTest::newRow("ar") << "ar" << QStringList{"ليس لك", "Bacon (pork)", "غير متأكد", "قد يحتوي على", "Sauce"};
+  }
+  void favoriteVerdict() {
+    QFETCH(QString, lang);
+    QFETCH(QStringList, lines);
+    const FoodScanningResultModel plain = record(QStringLiteral("5151"), QStringLiteral("Bacon and eggs."), m_photo);
+    const FoodScanningResultModel judged(plain.id(), plain.dateTime(), plain.imagePath(), plain.resultOverview(),
+                                         plain.questionsResults(),
+                                         DietVerdict::fromAnswer(QStringLiteral(
+                                             R"({"verdict":"does_not_fit","reasons":[{"item":"Bacon","because":"pork","certain":true},)"
+                                             R"({"item":"Sauce","because":"","certain":false}]})")));
+    const QString out = path(QStringLiteral("verdict-%1.pdf").arg(lang));
+    storage::blockingWait(m_favorites->put(judged.id(), QVariant::fromValue(judged.toJson())));
+    ToolRun run = report({QStringLiteral("--favorite"), judged.id(), QStringLiteral("--out"), out, QStringLiteral("--lang"), lang});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QString first = squeezed(searchable(pdfText(out, 1)));
+    const qsizetype title = first.indexOf(QStringLiteral("This Food Report is From AI Pantrova App"));
+    const qsizetype link = first.indexOf(QStringLiteral("Download the app from the Play Store"));
+    QVERIFY2(title >= 0 && link > title, qPrintable(first));
+    for (const QString &line : lines) {
+      const qsizetype at = first.indexOf(line);
+      QVERIFY2(at > title && at < link, qPrintable(line + QStringLiteral(" in: ") + first));
+    }
+
+    storage::blockingWait(m_favorites->put(plain.id(), QVariant::fromValue(plain.toJson())));
+    run = report({QStringLiteral("--favorite"), plain.id(), QStringLiteral("--out"), out, QStringLiteral("--lang"), lang});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(!squeezed(searchable(pdfText(out, 1))).contains(lines.first()));
+  }
+
   // What cannot be reported is said, exits non-zero and writes nothing.
   void refusals_data() {
     QTest::addColumn<QStringList>("arguments");

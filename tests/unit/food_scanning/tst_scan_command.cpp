@@ -103,6 +103,68 @@ private Q_SLOTS:
     QCOMPARE(record["questionsResults"].dump(), std::string(R"([null,null,"Answer 2.",null])"));
   }
 
+  // --verdict asks beside the overview, with --diet and --avoid standing in for the stored
+  // settings; its JSON follows the overview, or is the record's "dietVerdict". A failed
+  // verdict loses nothing printed, is said, and ends with 1.
+  void verdict_data() {
+    QTest::addColumn<bool>("asJson");
+    QTest::addColumn<int>("verdictStatus");
+    QTest::newRow("markdown") << false << 200;
+    QTest::newRow("json") << true << 200;
+    QTest::newRow("failed") << false << 500;
+  }
+  void verdict() {
+    QFETCH(bool, asJson);
+    QFETCH(int, verdictStatus);
+    const QString verdict = QStringLiteral(
+        R"({"verdict":"does_not_fit","reasons":[{"item":"Ham","because":"pork","certain":true}]})");
+    m_gemini.setHandler([this, verdict, verdictStatus](const FakeHttpServer::Request &request) {
+      if (request.body.contains("does_not_fit"))
+        return FakeHttpServer::Response::json(
+            FakeGemini::replyBodyWithAnswer(QStringLiteral("```json\n%1\n```").arg(verdict)), verdictStatus);
+      return FakeHttpServer::Response::json(
+          FakeGemini::replyBodyWithAnswer(QStringLiteral("Answer %1.").arg(++m_answered)));
+    });
+    QStringList arguments{m_picture, QStringLiteral("--verdict"), QStringLiteral("--diet"), QStringLiteral("vegan,Gluten-Free"),
+                          QStringLiteral("--avoid"), QStringLiteral("pork, Sesame "), QStringLiteral("--lang"),
+                          QStringLiteral("en"), QStringLiteral("--question"), QStringLiteral("0")};
+    if (asJson)
+      arguments << QStringLiteral("--json");
+    const Run result = run(arguments);
+    QCOMPARE(m_gemini.requestCount(), 3);
+    const QByteArray asked = m_gemini.requests().at(1).body;
+    QVERIFY(asked.contains("Diet: gluten-free, vegan"));
+    QVERIFY(asked.contains("Avoids: Pork, Sesame"));
+    if (verdictStatus != 200) {
+      QCOMPARE(result.exitCode, 1);
+      QCOMPARE(QString::fromUtf8(result.out), QStringLiteral("## Overview\n\nAnswer 1.\n\n## Nutritional Evaluation\n\nAnswer 2.\n"));
+      QCOMPARE(result.err.trimmed(), QByteArray("Something went wrong, please try again later."));
+      return;
+    }
+    QVERIFY2(result.exitCode == 0, result.err.constData());
+    if (asJson) {
+      const Json record = Json::parse(result.out.toStdString());
+      QCOMPARE(record["dietVerdict"].dump(), verdict.toStdString());
+      return;
+    }
+    QCOMPARE(QString::fromUtf8(result.out), QStringLiteral("## Overview\n\nAnswer 1.\n\n%1\n\n"
+                                                           "## Nutritional Evaluation\n\nAnswer 2.\n").arg(verdict));
+  }
+
+  void verdictRefusals_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown diet") << QStringList{"--verdict", "--diet", "keto"};
+    QTest::newRow("avoid without verdict") << QStringList{"--avoid", "pork"};
+    QTest::newRow("diet twice") << QStringList{"--verdict", "--diet", "vegan", "--diet", "vegetarian"};
+  }
+  void verdictRefusals() {
+    QFETCH(QStringList, arguments);
+    const Run result = run(QStringList{m_picture} + arguments);
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(result.err.contains("usage"));
+    QCOMPARE(m_gemini.requestCount(), 0);
+  }
+
   void arabic() {
     const Run result = run({QStringLiteral("--lang"), QStringLiteral("ar"), m_picture, QStringLiteral("--question"),
                             QStringLiteral("0")});

@@ -116,7 +116,8 @@ QVariantMap ImageIntake::shareRecord(FoodScan *scan) const {
     return {};
   const DateTimeMicros now = DateTimeMicros::currentDateTime();
   auto answers = std::make_shared<QuestionsResults>(scan->questionsResults());
-  const FoodScanningResultModel record(foodScanIdAt(now), now, scan->imagePath(), scan->resultOverview(), answers);
+  const FoodScanningResultModel record(foodScanIdAt(now), now, scan->imagePath(), scan->resultOverview(), answers,
+                                       scan->dietVerdict());
   return record.toQml();
 }
 

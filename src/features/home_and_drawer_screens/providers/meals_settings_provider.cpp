@@ -2,6 +2,7 @@
 
 #include "core/di/service_locator.h"
 #include "features/home_and_drawer_screens/providers/settings_write.h"
+#include "features/meals/data/models/diet_choices.h"
 #include "storage/box_store.h"
 
 namespace pantrova {
@@ -26,7 +27,23 @@ bool flag(const QString &key) {
 
 } // namespace
 
-MealsSettings::MealsSettings(QObject *parent) : QObject(parent) {}
+MealsSettings::MealsSettings(QObject *parent) : QObject(parent) {
+  // Every change, a refused write's return to the old list included, passes through here.
+  connect(this, &MealsSettings::changed, this, [this] {
+    if (m_avoidedFollowed)
+      m_avoidedModel.follow(DietChoices::storedAvoided());
+  });
+}
+
+AvoidedFoodsModel *MealsSettings::avoidedModel() {
+  // Filled at the first look, as the flags are read: the holder may be made before the
+  // boxes are open.
+  if (!m_avoidedFollowed) {
+    m_avoidedFollowed = true;
+    m_avoidedModel.follow(DietChoices::storedAvoided());
+  }
+  return &m_avoidedModel;
+}
 
 void MealsSettings::startWrite(QCoro::Task<void> &&write) {
   startSettingsWrite(this, std::move(write), [this](const QString &message) {
@@ -60,10 +77,40 @@ void MealsSettings::setIsVegan(bool value) {
   Q_EMIT changed();
 }
 
+QStringList MealsSettings::avoidedFoods() const { return DietChoices::storedAvoided(); }
+
+void MealsSettings::storeAvoided(const QStringList &entries) {
+  startWrite(mealsSettingsBox()->put(QString::fromLatin1(avoidedFoodsKey), entries));
+  Q_EMIT changed();
+}
+
+void MealsSettings::setAvoided(const QString &entry, bool avoided) {
+  QStringList entries = avoidedFoods();
+  if (entries.contains(entry) == avoided)
+    return;
+  if (avoided)
+    entries << entry;
+  else
+    entries.removeAll(entry);
+  storeAvoided(entries);
+}
+
+bool MealsSettings::addAvoided(const QString &typed) {
+  const QString entry = normalizedAvoidedEntry(typed);
+  if (entry.isEmpty() || avoidedFoods().contains(entry))
+    return false;
+  setAvoided(entry, true);
+  return true;
+}
+
+QString MealsSettings::avoidedName(const QString &entry, const QString &languageCode) const {
+  return pantrova::avoidedName(entry, languageCode);
+}
+
 void MealsSettings::resetMealsSettings() {
   // Null, not deletion: the keys stay in the box.
   const auto box = mealsSettingsBox();
-  for (const QString &key : {glutenFreeKey, lactoseFreeKey, vegetarianKey, veganKey})
+  for (const QString &key : {QString::fromLatin1(avoidedFoodsKey), glutenFreeKey, lactoseFreeKey, vegetarianKey, veganKey})
     startWrite(box->put(key, QVariant()));
   Q_EMIT changed();
 }

@@ -4,8 +4,8 @@ import Pantrova.Builders
 import Pantrova.Core
 import Pantrova.Home
 
-// The four diet flags. Each change is stored, then `saveFilters` has the shell recompute
-// the built-in meals the category lists show.
+// The four diet flags, then the things avoided. Each flag change is stored, then
+// `saveFilters` has the shell recompute the built-in meals the category lists show.
 Rectangle {
     id: screen
     objectName: "mealsSettingsScreen"
@@ -79,6 +79,10 @@ Rectangle {
                         screen.saveFilters()
                     }
                 }
+            }
+
+            AvoidedFoodsCard {
+                width: column.width
             }
         }
     }

@@ -2,9 +2,12 @@
 
 #include "core/util/functions/nouns_in_diff_languages.h"
 #include "core/util/functions/string_manipulations_and_search.h"
+#include "features/meals/data/models/diet_verdict.h"
 #include "features/meals/data/models/meal_variant.h"
 #include "features/meals/views/providers/favorite_meals.h"
 #include "core/di/service_locator.h"
+
+#include <QJsonDocument>
 
 namespace pantrova {
 
@@ -21,6 +24,17 @@ QString MealCatalog::minutes(qint64 minutes) const {
   if (minutes < 0)
     return QString();
   return minuteWithLocalization(minutes);
+}
+
+QStringList MealCatalog::verdictLines(const QVariant &verdict, const QString &) const {
+  if (verdict.typeId() != QMetaType::QVariantMap && verdict.typeId() != QMetaType::QJsonObject &&
+      !verdict.canConvert<QVariantMap>())
+    return {};
+  const QVariantMap map = verdict.toMap();
+  if (map.isEmpty())
+    return {};
+  // Through the one reader of verdicts, so the banner shows what the model's answer said.
+  return DietVerdict::fromAnswer(QString::fromUtf8(QJsonDocument::fromVariant(map).toJson())).lines();
 }
 
 bool MealCatalog::isRtlLanguage(const QString &code) const {

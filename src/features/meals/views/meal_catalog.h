@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,6 +26,11 @@ public:
 
   // "20 minutes" / "20 دقيقة" in the language current now.
   Q_INVOKABLE QString minutes(qint64 minutes) const;
+
+  // The lines of a diet verdict's banner (DietVerdict::lines) for its map form; empty for
+  // anything else. `language` is only there so that a binding reads them again when it
+  // changes.
+  Q_INVOKABLE QStringList verdictLines(const QVariant &verdict, const QString &language) const;
 
   // Whether texts in the language `code` read right to left.
   Q_INVOKABLE bool isRtlLanguage(const QString &code) const;

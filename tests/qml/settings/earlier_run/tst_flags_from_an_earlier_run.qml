@@ -64,6 +64,9 @@ TestCase {
         const screen = app.stack.currentItem
         compare(findItem(screen, "isVeganSwitch").value, true)
         compare(findItem(screen, "isVegetarianSwitch").value, false)
+        // A box written before things avoided were kept opens with nothing avoided.
+        compare(MealsSettings.avoidedFoods, [])
+        compare(findItem(screen, "avoidChip_pork").checked, false)
 
         // A change in this run applies with the stored one.
         mouseClick(findItem(screen, "isGlutenFreeSwitch_switch"))

@@ -772,6 +772,77 @@ TestCase {
         compare(MealsSettings.isLactoseFree, false)
     }
 
+    // Things avoided: a preset chip turns on with Space and Tab walks on to the next; a typed
+    // entry is added on Enter (a preset's name typed turns its chip on instead), a click on
+    // its chip removes it; every change is the box's list, and reset clears it.
+    function test_avoidedFoods() {
+        english()
+        const app = openApp()
+        const screen = openMealsSettings(app)
+        compare(MealsSettings.avoidedFoods, [])
+        const pork = find(screen, "avoidChip_pork")
+        compare(pork.Accessible.name, "Pork")
+        compare(pork.Accessible.role, Accessible.CheckBox)
+        compare(pork.Accessible.checked, false)
+
+        reveal(screen, pork)
+        pork.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(MealsSettings.avoidedFoods, ["pork"])
+        compare(pork.Accessible.checked, true)
+        keyClick(Qt.Key_Tab)
+        verify(find(screen, "avoidChip_alcohol").activeFocus)
+        keyClick(Qt.Key_Space)
+        compare(MealsSettings.avoidedFoods, ["pork", "alcohol"])
+        let stored = lastFrames("meals_settings", 1)[0]
+        compare(stored.key, "avoidedFoods")
+        compare(stored.value.tag, 9)
+        compare(stored.value.value, ["pork", "alcohol"])
+
+        const field = find(screen, "avoidedFoodsField")
+        compare(field.Accessible.name, "Add something you avoid")
+        replaceText(screen, field, "  Sesame   seeds ")
+        keyClick(Qt.Key_Return)
+        compare(field.text, "")
+        replaceText(screen, field, "EGGS")
+        keyClick(Qt.Key_Return)
+        compare(MealsSettings.avoidedFoods, ["pork", "alcohol", "Sesame seeds", "eggs"])
+        compare(MealsSettings.avoidedModel.count, 7)
+        const typed = find(screen, "avoidChip_Sesame seeds")
+        compare(typed.Accessible.name, "Remove Sesame seeds")
+        verify(find(screen, "avoidChip_eggs").checked)
+
+        click(screen, pork)
+        click(screen, typed)
+        compare(MealsSettings.avoidedFoods, ["alcohol", "eggs"])
+        compare(MealsSettings.avoidedModel.count, 6)
+        screenshot(screen, "avoided-" + (systemDark ? "dark" : "light"))
+
+        mouseClick(find(screen, "resetButton_button"))
+        stored = lastFrames("meals_settings", 5)[0]
+        compare(stored.key, "avoidedFoods")
+        compare(stored.value.tag, 0)
+        compare(MealsSettings.avoidedFoods, [])
+        compare(find(screen, "avoidChip_alcohol").checked, false)
+    }
+
+    function test_avoidedFoodsInArabic() {
+        GeneralSettings.setLanguage(true)
+        const app = openApp()
+        const screen = openMealsSettings(app)
+        const names = ["pork", "alcohol", "gelatin", "peanuts", "shellfish", "eggs"]
+                      .map(key => find(screen, "avoidChip_" + key).Accessible.name)
+        compare(names, ["لحم الخنزير", "الكحول", "الجيلاتين", "الفول السوداني", "المحار", "البيض"])
+        compare(find(screen, "avoidedFoodsTitle").text, "أشياء أتجنبها")
+        // The Arabic name typed is the preset (the test keyboard has Latin keys only, so
+        // the field is given the text, then Enter is pressed).
+        const field = find(screen, "avoidedFoodsField")
+        click(screen, field)
+        field.text = "المحار"
+        keyClick(Qt.Key_Return)
+        compare(MealsSettings.avoidedFoods, ["shellfish"])
+    }
+
     // Each switch is one Tab stop, the row, named by its title; Space on it toggles. The
     // switch inside is for the mouse only, so Tab goes from row to row.
     function test_switchIsOneTabStop_data() {

@@ -4,6 +4,7 @@
 #include "features/meals/data/models/meal.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -18,6 +19,7 @@ const QString dateTimeKey = QStringLiteral("dateTime");
 const QString imagePathKey = QStringLiteral("imagePath");
 const QString resultOverviewKey = QStringLiteral("resultOverview");
 const QString questionsResultsKey = QStringLiteral("questionsResults");
+const QString dietVerdictKey = QStringLiteral("dietVerdict");
 
 constexpr int questionCount = 4;
 
@@ -83,6 +85,19 @@ SharedQuestionsResults requiredAnswers(const storage::ValueMap &map) {
   return answers;
 }
 
+std::optional<DietVerdict> optionalVerdict(const storage::ValueMap &map) {
+  const QVariant value = map.value(dietVerdictKey);
+  if (!value.isValid() || value.isNull())
+    return std::nullopt;
+  // A record written as JSON (the command line's) holds the verdict as an object.
+  if (value.typeId() == qMetaTypeId<storage::ValueMap>())
+    return DietVerdict::fromAnswer(
+        QString::fromUtf8(QJsonDocument::fromVariant(value.value<storage::ValueMap>().toVariantMap()).toJson()));
+  if (value.typeId() != QMetaType::QString)
+    throw JsonTypeError("type error: \"dietVerdict\" is neither a text nor a map");
+  return DietVerdict::fromAnswer(value.toString());
+}
+
 } // namespace
 
 SharedQuestionsResults emptyQuestionsResults() {
@@ -90,9 +105,11 @@ SharedQuestionsResults emptyQuestionsResults() {
 }
 
 FoodScanningResultModel::FoodScanningResultModel(QString id, DateTimeMicros dateTime, QString imagePath,
-                                                 QString resultOverview, SharedQuestionsResults questionsResults)
+                                                 QString resultOverview, SharedQuestionsResults questionsResults,
+                                                 std::optional<DietVerdict> dietVerdict)
     : m_id(std::move(id)), m_dateTime(dateTime), m_imagePath(std::move(imagePath)),
-      m_resultOverview(std::move(resultOverview)), m_questionsResults(std::move(questionsResults)) {
+      m_resultOverview(std::move(resultOverview)), m_questionsResults(std::move(questionsResults)),
+      m_dietVerdict(std::move(dietVerdict)) {
   if (!m_questionsResults)
     m_questionsResults = emptyQuestionsResults();
 }
@@ -103,7 +120,7 @@ FoodScanningResultModel FoodScanningResultModel::fromJson(const storage::ValueMa
   QString imagePath = requiredText(map, imagePathKey);
   QString resultOverview = requiredText(map, resultOverviewKey);
   return FoodScanningResultModel(std::move(id), dateTime, std::move(imagePath), std::move(resultOverview),
-                                 requiredAnswers(map));
+                                 requiredAnswers(map), optionalVerdict(map));
 }
 
 storage::ValueMap FoodScanningResultModel::toJson() const {
@@ -118,12 +135,15 @@ storage::ValueMap FoodScanningResultModel::toJson() const {
   map.insert(imagePathKey, m_imagePath);
   map.insert(resultOverviewKey, m_resultOverview);
   map.insert(questionsResultsKey, answers);
+  if (m_dietVerdict)
+    map.insert(dietVerdictKey, QString::fromUtf8(m_dietVerdict->toJsonText()));
   return map;
 }
 
 QVariantMap FoodScanningResultModel::toQml() const {
   QVariantMap map = toJson().toVariantMap();
   map.insert(questionsResultsKey, questionsResultsForQml(*m_questionsResults));
+  map.insert(dietVerdictKey, m_dietVerdict ? QVariant(m_dietVerdict->toMap()) : QVariant::fromValue(nullptr));
   return map;
 }
 
@@ -136,7 +156,8 @@ QVariantList questionsResultsForQml(const QuestionsResults &answers) {
 }
 
 FoodScanningResultModel FoodScanningResultModel::copyWith(QString imagePath) const {
-  return FoodScanningResultModel(m_id, m_dateTime, std::move(imagePath), m_resultOverview, m_questionsResults);
+  return FoodScanningResultModel(m_id, m_dateTime, std::move(imagePath), m_resultOverview, m_questionsResults,
+                                 m_dietVerdict);
 }
 
 QString FoodScanningResultModel::toString() const {

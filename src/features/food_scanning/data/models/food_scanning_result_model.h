@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/meals/data/models/date_time_micros.h"
+#include "features/meals/data/models/diet_verdict.h"
 #include "storage/box_value.h"
 
 #include <QList>
@@ -32,18 +33,22 @@ QVariantList questionsResultsForQml(const QuestionsResults &answers);
 class FoodScanningResultModel {
 public:
   FoodScanningResultModel(QString id, DateTimeMicros dateTime, QString imagePath, QString resultOverview,
-                          SharedQuestionsResults questionsResults);
+                          SharedQuestionsResults questionsResults,
+                          std::optional<DietVerdict> dietVerdict = std::nullopt);
 
   // From the map form. Strict: a missing key or a value of another kind (a number for the
   // id, a list element that is neither text nor null) throws JsonTypeError, and a
-  // "dateTime" that is no ISO 8601 date throws std::invalid_argument.
+  // "dateTime" that is no ISO 8601 date throws std::invalid_argument. "dietVerdict" is
+  // optional (records saved before it existed have none): absent or null is no verdict,
+  // a text or a map is read as DietVerdict::fromAnswer reads it, anything else throws.
   static FoodScanningResultModel fromJson(const storage::ValueMap &map);
 
   // The map form, keys in the order "id", "dateTime", "imagePath", "resultOverview",
-  // "questionsResults"; the last holds the four answers as texts and nulls.
+  // "questionsResults"; the last holds the four answers as texts and nulls. A verdict
+  // follows as "dietVerdict", its JSON text; a record without one has no such key.
   storage::ValueMap toJson() const;
   // The map form as the screens read it: the same keys, the answers as questionsResultsForQml
-  // gives them.
+  // gives them, and "dietVerdict" as DietVerdict::toMap gives it (null when there is none).
   QVariantMap toQml() const;
 
   // The same record with another picture path; the answers list is the same object.
@@ -56,6 +61,7 @@ public:
   const QString &imagePath() const { return m_imagePath; }
   const QString &resultOverview() const { return m_resultOverview; }
   const SharedQuestionsResults &questionsResults() const { return m_questionsResults; }
+  const std::optional<DietVerdict> &dietVerdict() const { return m_dietVerdict; }
 
 private:
   QString m_id;
@@ -63,6 +69,7 @@ private:
   QString m_imagePath;
   QString m_resultOverview;
   SharedQuestionsResults m_questionsResults;
+  std::optional<DietVerdict> m_dietVerdict;
 };
 
 // The id of a scan made at `moment`: the same scheme as a generated meal's id, a number in

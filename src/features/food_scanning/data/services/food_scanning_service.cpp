@@ -187,7 +187,10 @@ QByteArray FoodScanningGeminiProVisionImpl::buildRequestBody(const QString &inst
                                                              const std::optional<QString> &firstText,
                                                              const std::optional<QString> &secondText,
                                                              const ModelClient &client, bool stream) {
-  const BodyFrame frame = bodyFrame(client, instruction, imagePath, firstText, secondText, stream);
+  return buildRequestBody(bodyFrame(client, instruction, imagePath, firstText, secondText, stream), imagePath);
+}
+
+QByteArray FoodScanningGeminiProVisionImpl::buildRequestBody(const BodyFrame &frame, const QString &imagePath) {
   // The largest picture whose Base64 still fits beside the rest of the request.
   const qint64 room = maxRequestBytes - frame.head.size() - frame.tail.size();
   const qint64 maxPictureBytes = room < 0 ? 0 : room / 4 * 3;

@@ -72,6 +72,8 @@ public:
                                      const std::optional<QString> &secondText,
                                      const ModelClient &client = modelClient(Config::Provider::Gemini),
                                      bool stream = false);
+  // The same for any conversation with one picture, from its body frame.
+  static QByteArray buildRequestBody(const BodyFrame &frame, const QString &imagePath);
   // The picture bytes to send: `picture` itself when at most `maxPictureBytes`, else a
   // copy in the format named by `extension` whose longest side is reduced until it fits.
   // A picture that cannot be decoded or written in that format is returned unchanged.

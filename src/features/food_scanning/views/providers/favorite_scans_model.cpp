@@ -88,6 +88,12 @@ int FavoriteScansModel::updateAnswers(const FoodScanningResultModel &record) {
   const SharedQuestionsResults &shown = m_records.at(row).questionsResults();
   if (shown != record.questionsResults())
     *shown = *record.questionsResults();
+  // A verdict that came after the save goes in too; the row keeps its own answers list.
+  if (record.dietVerdict() != m_records.at(row).dietVerdict()) {
+    const FoodScanningResultModel &was = m_records.at(row);
+    m_records[row] = FoodScanningResultModel(was.id(), was.dateTime(), was.imagePath(), was.resultOverview(),
+                                             was.questionsResults(), record.dietVerdict());
+  }
   const QModelIndex changed = index(row);
   Q_EMIT dataChanged(changed, changed, {QuestionsResultsRole});
   return row;

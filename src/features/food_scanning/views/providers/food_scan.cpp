@@ -3,6 +3,7 @@
 #include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
+#include "features/food_scanning/data/services/diet_verdict_request.h"
 #include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
 #include "features/food_scanning/views/providers/favorites_food_scan.h"
@@ -54,6 +55,32 @@ AsyncState *FoodScan::questionState(int index) {
 void FoodScan::startFoodOverview(const QString &imagePath) {
   AsyncState::Progress progress = m_overviewState.progressOfNextRun();
   m_overviewState.start(getFoodOverview(imagePath, std::move(progress)), messageOf);
+  // Its own request, never in the overview's way: a failure shows nothing and touches
+  // nothing else of the scan.
+  const DietChoices choices = DietChoices::stored();
+  if (!choices.any())
+    return;
+  m_verdictState.start(
+      getDietVerdict(imagePath, choices), [](const DietVerdict &verdict) { return QVariant(verdict.toMap()); },
+      messageOf);
+}
+
+QCoro::Task<DietVerdict> FoodScan::getDietVerdict(QString imagePath, DietChoices choices) {
+  const QPointer<FoodScan> self(this);
+  const DietVerdict verdict =
+      co_await askPictureDietVerdict(std::move(imagePath), std::move(choices), Localization::instance().language());
+  if (self) {
+    _dietVerdict = verdict;
+    Q_EMIT changed();
+    // A favourite saved before the verdict came keeps it too.
+    if (_favoriteId) {
+      auto update = _updateFavorite(m_favoriteViewModel, _record());
+      Q_UNUSED(update);
+      if (FavoritesFoodScan *favorites = FavoritesFoodScan::ifCreated())
+        favorites->favoriteAnswered(_record());
+    }
+  }
+  co_return verdict;
 }
 
 std::optional<AnswerStream> FoodScan::_stream(AsyncState::Progress progress) {
@@ -152,7 +179,8 @@ QCoro::Task<void> FoodScan::toggleFavorite() {
 FoodScanningResultModel FoodScan::_record() const {
   if (!_favoriteId || !_favoriteDateTime || !_imagePath || !_resultOverview)
     throw std::logic_error("a favourite needs the picture and its overview");
-  return FoodScanningResultModel(*_favoriteId, *_favoriteDateTime, *_imagePath, *_resultOverview, _questionsResults);
+  return FoodScanningResultModel(*_favoriteId, *_favoriteDateTime, *_imagePath, *_resultOverview, _questionsResults,
+                                 _dietVerdict);
 }
 
 QCoro::Task<void> FoodScan::_saveToFavorite() {

@@ -35,6 +35,9 @@ class FoodScan : public QObject {
   QML_ELEMENT
   Q_PROPERTY(pantrova::AsyncState *overview READ overview CONSTANT)
   Q_PROPERTY(pantrova::AsyncState *favorite READ favorite CONSTANT)
+  // The diet verdict, asked beside the overview when there is anything to judge against:
+  // idle when nothing was asked, its result the verdict's map (DietVerdict::toMap).
+  Q_PROPERTY(pantrova::AsyncState *verdict READ verdict CONSTANT)
   Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY changed)
   Q_PROPERTY(QString imagePath READ imagePath NOTIFY changed)
   Q_PROPERTY(QString resultOverview READ resultOverview NOTIFY changed)
@@ -60,12 +63,17 @@ public:
   // (without waiting, and a failure of that save reaches no one).
   // Streamed as the overview is.
   QCoro::Task<QString> getfoodMoreDetails(int index, AsyncState::Progress progress = {});
+  // Whether the food in the picture fits `choices`, in the interface language now. The
+  // verdict is kept with the scan (and with its favourite). Failures are the service's own.
+  QCoro::Task<DietVerdict> getDietVerdict(QString imagePath, DietChoices choices);
   // Saves the scan as a favourite when it is none, and removes the favourite otherwise.
   // A save that fails leaves the scan no favourite; a removal that fails leaves it one.
   QCoro::Task<void> toggleFavorite();
 
   // The same operations for screens: each runs into its state, which shows loading (with
   // the answer so far as its progress), the answer or the failure's text.
+  // Also asks for the verdict, after the overview's request is on its way, when the stored
+  // diet flags or things avoided give anything to judge against.
   Q_INVOKABLE void startFoodOverview(const QString &imagePath);
   // An index outside 0 to 3 is ignored, and so is a choice whose answer is on its way. A
   // choice asked while the overview is on its way is asked once the overview has arrived
@@ -75,6 +83,8 @@ public:
 
   AsyncState *overview() { return &m_overviewState; }
   AsyncState *favorite() { return &m_favoriteState; }
+  AsyncState *verdict() { return &m_verdictState; }
+  const std::optional<DietVerdict> &dietVerdict() const { return _dietVerdict; }
   // The state of question choice `index`, or null outside 0 to 3.
   Q_INVOKABLE pantrova::AsyncState *questionState(int index);
 
@@ -118,12 +128,14 @@ private:
   QStringList _questions;
   // Shared with the records made from this scan, as the favourite stores them.
   SharedQuestionsResults _questionsResults;
+  std::optional<DietVerdict> _dietVerdict;
 
   AsyncState m_overviewState{this};
   std::array<AsyncState *, 4> m_questionStates{};
   // Choices asked before the overview arrived.
   std::array<bool, 4> m_askedEarly{};
   AsyncState m_favoriteState{this};
+  AsyncState m_verdictState{this};
 };
 
 } // namespace pantrova

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
 import Pantrova.Widgets
+import Pantrova.Meals
 import Pantrova.MealScreens
 
 // One meal in full: its picture as a collapsing header, its name, the ingredients and the
@@ -26,6 +27,11 @@ Rectangle {
     property real _lastContentY: 0
 
     color: Theme.canvas
+
+    MealDietVerdict {
+        id: mealVerdict
+        meal: screen.meal
+    }
 
     Item {
         id: body
@@ -71,6 +77,23 @@ Rectangle {
                         maximumLineCount: 2
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignLeft
+                    }
+                }
+                // Whether the recipe fits the person's diet, in the interface's language
+                // and direction; nothing while there is nothing to judge or it failed.
+                Item {
+                    width: parent.width
+                    height: verdictBanner.visible ? verdictBanner.height + 20 : 0
+                    LayoutMirroring.enabled: L10n.isRtl
+                    LayoutMirroring.childrenInherit: true
+                    DietVerdictBanner {
+                        id: verdictBanner
+                        objectName: "mealVerdictBanner"
+                        x: 10
+                        y: 20
+                        width: Math.min(parent.width - 20, 600)
+                        height: implicitHeight
+                        verdict: mealVerdict.state.done ? mealVerdict.state.result : null
                     }
                 }
                 Item { width: 1; height: 20 }

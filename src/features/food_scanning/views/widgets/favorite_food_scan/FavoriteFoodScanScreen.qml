@@ -48,6 +48,7 @@ Rectangle {
         pagesName: "favoriteScanPages"
         imagePath: screen.record ? screen.record.imagePath : ""
         resultOverview: screen.record ? screen.record.resultOverview : ""
+        verdict: screen.record && screen.record.dietVerdict ? screen.record.dietVerdict : null
         withHero: true
         hasPages: screen.record !== null
         choicePage: Component {

@@ -2,7 +2,7 @@ import QtQuick
 import Pantrova.FoodScanning
 import Pantrova.FoodScanScreens
 
-// The first tab of a scan: the overview answer.
+// The first tab of a scan: the overview answer, under the diet verdict when there is one.
 ResultNote {
     objectName: "overviewResult"
 

@@ -33,6 +33,8 @@ Rectangle {
         pagesName: "scanPages"
         imagePath: info.imagePath
         resultOverview: info.resultOverview
+        // Shown once it has come; a verdict still asked or failed shows nothing.
+        verdict: info.scan.verdict.done ? info.scan.verdict.result : null
         choicePage: Component {
             ChoiceResult {
                 // The Loader's index: question choice index - 1.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Pantrova.Core
 import Pantrova.Widgets
+import Pantrova.MealScreens
 
 // The page of one answer, shared by the overview and every question choice (live or
 // favourite): a scrolling column (below `headerSpace`), 10 px at the sides, 20 above and
@@ -16,9 +17,22 @@ Flickable {
     property string text
     // Room at the top for the part of a collapsing header that lies over the page.
     property real headerSpace: 0
+    // A diet verdict shown above the note (the overview's), or null.
+    property var verdict: null
+    readonly property alias verdictBanner: verdictBanner
 
     contentWidth: width
-    contentHeight: headerSpace + note.height + 20 + 140
+    contentHeight: headerSpace + verdictSpace + note.height + 20 + 140
+    readonly property real verdictSpace: verdictBanner.visible ? verdictBanner.height + 20 : 0
+
+    DietVerdictBanner {
+        id: verdictBanner
+        x: 10
+        y: page.headerSpace + 20
+        width: page.width - 20
+        height: implicitHeight
+        verdict: page.verdict
+    }
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     ScrollBar.vertical: ScrollBar { }
@@ -27,7 +41,7 @@ Flickable {
         id: note
         objectName: "resultNote"
         x: 10
-        y: page.headerSpace + 20
+        y: page.headerSpace + page.verdictSpace + 20
         width: page.width - 20
         title: page.title
         icon: MaterialIcon {

@@ -14,6 +14,8 @@ Item {
 
     property string imagePath
     property string resultOverview
+    // The diet verdict's map, shown above the overview; null for none.
+    property var verdict: null
     // The picture lands the flight a favourite's card started.
     property bool withHero: false
     // No pages while false (a favourite not loaded yet).
@@ -116,6 +118,6 @@ Item {
 
     Component {
         id: overviewPage
-        OverviewResult { resultOverview: view.resultOverview; headerSpace: view.headerSpace }
+        OverviewResult { resultOverview: view.resultOverview; headerSpace: view.headerSpace; verdict: view.verdict }
     }
 }

@@ -371,7 +371,7 @@ void buildSectionDocument(QTextDocument &document, const FoodScanReportSection &
 }
 
 // The first page's title block: the line naming the app and the store link, centred.
-void buildTitleDocument(QTextDocument &document, const QString &storeUrl) {
+void buildTitleDocument(QTextDocument &document, const QString &storeUrl, const QStringList &verdictLines) {
   document.setUseDesignMetrics(true);
   document.setDocumentMargin(0);
   QTextCursor cursor(&document);
@@ -388,6 +388,14 @@ void buildTitleDocument(QTextDocument &document, const QString &storeUrl) {
   cursor.insertText(QStringLiteral("This Food Report is From"), plain);
   cursor.insertText(QStringLiteral(" AI Pantrova "), bold);
   cursor.insertText(QStringLiteral("App"), plain);
+
+  // The diet verdict, a line per reason, each in its own direction.
+  for (const QString &line : verdictLines) {
+    QTextBlockFormat verdictBlock = centred;
+    verdictBlock.setLayoutDirection(line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    cursor.insertBlock(verdictBlock);
+    cursor.insertText(withArabicPresentationForms(line), bold);
+  }
 
   // Set through the character format, not HTML: the address reaches the PDF exactly.
   cursor.insertBlock(centred);
@@ -664,7 +672,8 @@ bool containsArabic(const LaidOutSections &sections) {
   return false;
 }
 
-QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, const QString &storeUrl) {
+QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, const QString &storeUrl,
+                      const QStringList &verdictLines) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -682,7 +691,7 @@ QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, cons
 
   // First page: the title block, a divider, then the photograph.
   QTextDocument title;
-  buildTitleDocument(title, storeUrl);
+  buildTitleDocument(title, storeUrl, verdictLines);
   title.setTextWidth(page.width());
   drawDocumentPage(painter, title, 0, QSizeF(page.width(), title.size().height()));
   qreal y = title.size().height() + points(4);
@@ -709,7 +718,10 @@ QByteArray drawReport(const QImage &photo, const LaidOutSections &sections, cons
     }
   }
   painter.end();
-  return containsArabic(sections) ? pdfWithOrdinaryArabicLetters(bytes) : bytes;
+  const QString verdictText = verdictLines.join(QString());
+  const bool arabicVerdict = std::any_of(verdictText.cbegin(), verdictText.cend(),
+                                         [](QChar c) { return c.script() == QChar::Script_Arabic; });
+  return containsArabic(sections) || arabicVerdict ? pdfWithOrdinaryArabicLetters(bytes) : bytes;
 }
 
 std::atomic<QThread *> renderThread{nullptr};
@@ -719,15 +731,16 @@ std::atomic<QThread *> renderThread{nullptr};
 QThread *foodScanReportLastRenderThread() { return renderThread.load(); }
 
 QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanReportSection> &sections,
-                                   const QString &storeUrl) {
+                                   const QString &storeUrl, const QStringList &verdictLines) {
   renderThread.store(QThread::currentThread());
   const UnitsPerInchScope scope(screenUnitsPerInch());
-  return drawReport(photo, layOutSections(sections), storeUrl);
+  return drawReport(photo, layOutSections(sections), storeUrl, verdictLines);
 }
 
 QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(QString imagePath,
                                                                                 QuestionsResults results,
-                                                                                QString overview) {
+                                                                                QString overview,
+                                                                                QStringList verdictLines) {
   // The titles are taken now, in the language the user sees when asking for the report;
   // the settings and the screen are read here too, on the thread they belong to.
   const QList<FoodScanReportSection> sections = foodScanReportSections(results, overview);
@@ -755,14 +768,14 @@ QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(
   // Laying out and drawing take a frame or many: they run on one worker, which makes,
   // uses and deletes the documents and the writer, while another reads the photograph.
   // The interface thread only waits.
-  QFuture<Made> making = QtConcurrent::run([loading, sections, storeUrl, units]() -> Made {
+  QFuture<Made> making = QtConcurrent::run([loading, sections, storeUrl, units, verdictLines]() -> Made {
     renderThread.store(QThread::currentThread());
     const UnitsPerInchScope scope(units);
     const LaidOutSections laidOut = layOutSections(sections);
     const Loaded photo = loading.result();
     if (!photo.error.isEmpty())
       return {{}, photo.error};
-    return {drawReport(photo.image, laidOut, storeUrl), {}};
+    return {drawReport(photo.image, laidOut, storeUrl, verdictLines), {}};
   });
   const Made made = co_await making;
   if (!made.error.isEmpty())

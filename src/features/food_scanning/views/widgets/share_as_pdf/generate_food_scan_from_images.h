@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -47,18 +48,21 @@ QList<FoodScanReportSection> foodScanReportSections(const QuestionsResults &resu
 QImage loadFoodScanReportPhoto(const QString &imagePath);
 
 // The report's bytes, from a photograph prepared by loadFoodScanReportPhoto, made on the
-// calling thread (which blocks). `storeUrl` is the target of the first page's link.
+// calling thread (which blocks). `storeUrl` is the target of the first page's link;
+// `verdictLines` (DietVerdict::lines) are printed under the title line.
 QByteArray renderFoodScanReportPdf(const QImage &photo, const QList<FoodScanReportSection> &sections,
-                                   const QString &storeUrl);
+                                   const QString &storeUrl, const QStringList &verdictLines = {});
 
 // The thread the last report was laid out and drawn on (tests check it is a worker's).
 QThread *foodScanReportLastRenderThread();
 
 // The whole report of a scan, with the store address from the settings, made off the
-// calling thread. Fails with FoodScanReportError.
+// calling thread. `verdictLines` as for renderFoodScanReportPdf, in the language the
+// caller shows. Fails with FoodScanReportError.
 QCoro::Task<QByteArray> generateFoodScanReportPdfAfterConvertingResultsToImages(QString imagePath,
                                                                                 QuestionsResults results,
-                                                                                QString overview);
+                                                                                QString overview,
+                                                                                QStringList verdictLines = {});
 
 // The report's document title.
 inline constexpr char foodScanReportTitle[] = "Food Scan Report";

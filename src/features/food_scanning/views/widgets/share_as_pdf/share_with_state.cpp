@@ -9,6 +9,7 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QDir>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -45,6 +46,10 @@ FoodScanningResultModel recordFromQml(const QVariantMap &map) {
   for (const QVariant &answer : map.value(QStringLiteral("questionsResults")).toList())
     answers.append(answer.typeId() == QMetaType::QString ? answer : QVariant());
   values.insert(QStringLiteral("questionsResults"), answers);
+  // The screens hold the verdict as its map; the record keeps its JSON text.
+  const QVariant verdict = map.value(QStringLiteral("dietVerdict"));
+  if (verdict.typeId() == QMetaType::QVariantMap)
+    values.insert(QStringLiteral("dietVerdict"), QString::fromUtf8(QJsonDocument::fromVariant(verdict).toJson()));
   return FoodScanningResultModel::fromJson(values);
 }
 
@@ -66,7 +71,8 @@ QCoro::Task<QString> exportReport(QPointer<ShareWithStateWork> work, FoodScannin
   enter(work, ShareWithStateWork::Converting);
   // Named, not a temporary of the co_await expression, which g++ 12 may destroy twice.
   QCoro::Task<QByteArray> generating = generateFoodScanReportPdfAfterConvertingResultsToImages(
-      record.imagePath(), *record.questionsResults(), record.resultOverview());
+      record.imagePath(), *record.questionsResults(), record.resultOverview(),
+      record.dietVerdict() ? record.dietVerdict()->lines() : QStringList());
   const QByteArray pdf = co_await std::move(generating);
   if (!work)
     co_return QString();
