@@ -29,9 +29,11 @@ QStringList iconLiteralsIn(const QString &qml) {
   static const QRegularExpression binding(
       QStringLiteral(R"((?<![\w.])(?:name|icon|iconName)\s*:\s*([^,}\n;]*))"));
   static const QRegularExpression literal(QStringLiteral(R"re("([a-z0-9_]+)")re"));
+  // What a value is compared with chooses the icon; it is none itself.
+  static const QRegularExpression compared(QStringLiteral("[!=]==?\\s*\"[^\"]*\""));
   QStringList found;
   for (auto match = binding.globalMatch(qml); match.hasNext();) {
-    const QString value = match.next().captured(1);
+    const QString value = match.next().captured(1).remove(compared);
     for (auto words = literal.globalMatch(value); words.hasNext();)
       found.append(words.next().captured(1));
   }
@@ -122,6 +124,9 @@ private Q_SLOTS:
                                  << QStringList{"home_filled"};
     QTest::newRow("icon button") << "IconButton { iconName: open ? \"close\" : \"menu\"; size: 3 }"
                                  << QStringList{"close", "menu"};
+    QTest::newRow("chosen by a comparison")
+        << "name: kind === \"fits\" ? \"check_circle\" : kind !== \"unsure\" ? \"error\" : \"warning_rounded\""
+        << QStringList{"check_circle", "error", "warning_rounded"};
     QTest::newRow("not icons")
         << "objectName: \"search\"\nAccessible.name: qsTr(\"Back\")\nname: path.substring(1)"
         << QStringList{};

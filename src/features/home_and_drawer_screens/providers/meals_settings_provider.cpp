@@ -110,7 +110,10 @@ QString MealsSettings::avoidedName(const QString &entry, const QString &language
 void MealsSettings::resetMealsSettings() {
   // Null, not deletion: the keys stay in the box.
   const auto box = mealsSettingsBox();
-  for (const QString &key : {QString::fromLatin1(avoidedFoodsKey), glutenFreeKey, lactoseFreeKey, vegetarianKey, veganKey})
+  // Nothing avoided, nothing to write: files from before the list stay as they were.
+  if (!avoidedFoods().isEmpty())
+    startWrite(box->put(QString::fromLatin1(avoidedFoodsKey), QVariant()));
+  for (const QString &key : {glutenFreeKey, lactoseFreeKey, vegetarianKey, veganKey})
     startWrite(box->put(key, QVariant()));
   Q_EMIT changed();
 }
