@@ -139,11 +139,20 @@ private Q_SLOTS:
       QTest::qWait(600);
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_gemini->requestCount(), 4, 10000);
-    QVERIFY(requestBody(1).contains("Is this food considered Healthy?"));
-    QVERIFY(requestBody(2).contains("Please give me the following Nutrition Facts"));
-    const QString question = requestBody(3);
-    QVERIFY(question.contains("Does this food contain"));
-    QVERIFY(question.contains("A plate of Koshari"));
+    // Tabs shown while the overview was still on its way are asked together once it is
+    // there, so the three may reach the server in any order.
+    const auto askedWith = [this](const char *prompt) {
+      QStringList found;
+      for (int k = 1; k < 4; ++k)
+        if (requestBody(k).contains(QLatin1String(prompt)))
+          found << requestBody(k);
+      return found;
+    };
+    QCOMPARE(askedWith("Is this food considered Healthy?").size(), 1);
+    QCOMPARE(askedWith("Please give me the following Nutrition Facts").size(), 1);
+    const QStringList ingredients = askedWith("Does this food contain");
+    QCOMPARE(ingredients.size(), 1);
+    QVERIFY(ingredients.first().contains("A plate of Koshari"));
     QTest::qWait(500);
     QCOMPARE(m_gemini->requestCount(), 4);
 
