@@ -877,6 +877,13 @@ Download from the Play Store
         </message>
     </context>
     <context>
+        <name>MealSearchResult</name>
+        <message>
+            <source>Receiving the recipe… %1 KB</source>
+            <translation>جارٍ استلام الوصفة… %1 كيلوبايت</translation>
+        </message>
+    </context>
+    <context>
         <name>SearchScreen</name>
         <message>
             <source>Open navigation menu</source>

@@ -105,6 +105,13 @@ public:
     m_gemini.setReply(reply);
   }
 
+  // The streamed recipe stops after `count` pieces (-1: never) until released.
+  Q_INVOKABLE void holdRecipeAfter(int count) {
+    m_gemini.setStreamEventCount(12);
+    m_gemini.holdStreamsAfter(count);
+  }
+  Q_INVOKABLE void releaseRecipe() { m_gemini.releaseStreams(); }
+
   // The key as the environment gives it; empty: none anywhere (the keyring is off).
   Q_INVOKABLE void setApiKey(const QString &key) {
     if (key.isEmpty())
@@ -118,6 +125,8 @@ public:
   Q_INVOKABLE void reset() {
     setApiKey(QStringLiteral("test-key"));
     m_gemini.clear();
+    m_gemini.releaseStreams();
+    m_gemini.setStreamEventCount(4);
     m_gemini.clearRepliesForBodies();
     m_english.clear();
     m_arabic.clear();

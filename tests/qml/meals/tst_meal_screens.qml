@@ -666,6 +666,35 @@ TestCase {
         tryVerify(() => screen.field.activeFocus, 2000, "focused again after 400 ms")
     }
 
+    function test_searchShowsWhatHasArrived_data() {
+        return [
+            { tag: "en", arabic: false, text: /^Receiving the recipe… \d+\.\d KB$/ },
+            { tag: "ar", arabic: true, text: /^جارٍ استلام الوصفة… \d+\.\d كيلوبايت$/ },
+        ]
+    }
+
+    // While the recipe streams in, the indicator has how much of it has come beneath it;
+    // the card replaces both once it is whole.
+    function test_searchShowsWhatHasArrived(data) {
+        Fakes.holdRecipeAfter(5)
+        const app = openApp(1001, data.arabic)
+        const screen = openSearch(app)
+        submit(screen, "Koshari")
+        tryVerify(() => findItem(screen, "searchReceived") !== null && findItem(screen, "searchReceived").visible, 5000)
+        const received = findItem(screen, "searchReceived")
+        const busy = findItem(screen, "searchProgress")
+        verify(busy.visible)
+        verify(data.text.test(received.text), received.text)
+        verify(received.mapToItem(screen, 0, 0).y >= busy.mapToItem(screen, 0, busy.height).y, "below the indicator")
+        verify(received.width <= screen.width)
+        const result = findItem(screen, "mealSearchResult")
+        verify(result.outcome.loading)
+        Fakes.releaseRecipe()
+        tryVerify(() => result.outcome.done, 5000)
+        verify(!received.visible)
+        verify(!busy.visible)
+    }
+
     // Without a key nothing is sent and the page offers the way to the key. That search was
     // never asked, so once a key is set, Enter on the same name sends it.
     function test_searchWithoutAKey() {

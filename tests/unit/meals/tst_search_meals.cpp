@@ -9,6 +9,7 @@
 #include "features/meals/viewmodels/meals_viewmodel.h"
 #include "features/meals/views/providers/search_meals.h"
 #include "l10n/localization.h"
+#include "fakes/fake_openai.h"
 #include "meals_test_support.h"
 
 #include <QQmlComponent>
@@ -28,20 +29,22 @@ class TestSearchMeals : public QObject {
 
   QTemporaryDir m_dir;
   FakeGemini m_gemini;
+  FakeOpenAi m_openAi;
   FakeWikipedia m_english;
   FakeWikipedia m_arabic;
   bool m_offline = false;
   int m_probes = 0;
 
-  std::unique_ptr<SearchMeals> makeSearchMeals() {
+  std::shared_ptr<MealsViewModel> makeViewModel() {
     auto isNotConnected = [this]() -> QCoro::Task<bool> {
       ++m_probes;
       co_return m_offline;
     };
-    return std::make_unique<SearchMeals>(std::make_shared<MealsViewModelImpl>(
-        std::make_shared<MealsGeminiProVisionImpl>(), std::make_shared<FoodImageWikipediaScrapingImpl>(),
-        isNotConnected), nullptr);
+    return std::make_shared<MealsViewModelImpl>(std::make_shared<MealsGeminiProVisionImpl>(),
+                                                std::make_shared<FoodImageWikipediaScrapingImpl>(), isNotConnected);
   }
+
+  std::unique_ptr<SearchMeals> makeSearchMeals() { return std::make_unique<SearchMeals>(makeViewModel(), nullptr); }
 
   static void setLanguage(const char *code) { Localization::instance().setLanguage(QString::fromLatin1(code)); }
 
@@ -67,8 +70,10 @@ class TestSearchMeals : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     isolateSettings(m_dir);
-    QVERIFY(m_gemini.start() && m_english.start() && m_arabic.start());
+    QVERIFY(m_gemini.start() && m_openAi.start() && m_english.start() && m_arabic.start());
     pointAt(m_gemini);
+    qputenv("PANTROVA_OPENAI_BASE_URL", m_openAi.apiBaseUrl().toString().toUtf8());
+    qputenv("PANTROVA_OPENAI_TEXT_MODEL", "llama3.2:3b");
     pointAt(m_english, m_arabic);
   }
 
@@ -85,6 +90,15 @@ private Q_SLOTS:
     m_english.resetPages();
     m_arabic.resetPages();
     m_gemini.setAnswer(QString::fromUtf8(FakeGemini::fixture(QStringLiteral("meals/answer_chicken_curry.md"))));
+    m_gemini.setStream({});
+    m_gemini.setStreamEventCount(4);
+    m_openAi.clear();
+    m_openAi.setStream({});
+    m_openAi.setStreamEventCount(4);
+    m_openAi.setAnswer(QString::fromUtf8(FakeOpenAi::fixture(QStringLiteral("recipe_koshari.json"))));
+    for (FakeHttpServer *fake : {static_cast<FakeHttpServer *>(&m_gemini), static_cast<FakeHttpServer *>(&m_openAi)})
+      fake->releaseStreams();
+    qputenv("PANTROVA_AI_PROVIDER", "gemini");
   }
 
   void offline_data() {
@@ -170,6 +184,89 @@ private Q_SLOTS:
     setLanguage("en");
     QCOMPARE(failed->property("shown").toString(),
              QStringLiteral("عذرًا، لا توجد نتائج لبحثك، تم تصفية النتيجة."));
+  }
+
+  void streamedIntoTheScreensOutcome_data() {
+    QTest::addColumn<QString>("provider");
+    QTest::newRow("Gemini") << "gemini";
+    QTest::newRow("OpenAI-compatible") << "openai";
+  }
+
+  // The recipe streams into the screen's outcome: before the last event the outcome tells
+  // how many bytes have come, and the recipe is the very one the unstreamed answer gives.
+  void streamedIntoTheScreensOutcome() {
+    QFETCH(QString, provider);
+    qputenv("PANTROVA_AI_PROVIDER", provider.toUtf8());
+    const bool openAi = provider == QLatin1String("openai");
+    FakeHttpServer &server = openAi ? static_cast<FakeHttpServer &>(m_openAi) : m_gemini;
+    const QString answer = openAi ? QString::fromUtf8(FakeOpenAi::fixture(QStringLiteral("recipe_koshari.json")))
+                                  : QString::fromUtf8(FakeGemini::fixture(QStringLiteral("meals/answer_chicken_curry.md")));
+    const Meal unstreamed = await(makeViewModel()->mealInfo(QStringLiteral("Chicken Curry")));
+
+    m_gemini.setStreamEventCount(12);
+    m_openAi.setStreamEventCount(12);
+    server.holdStreamsAfter(5);
+    AsyncState outcome;
+    QList<QVariant> seen;
+    connect(&outcome, &AsyncState::progressChanged, this, [&] { seen << outcome.progress(); });
+    auto searchMeals = makeSearchMeals();
+    searchMeals->searchMeal(QStringLiteral("Chicken Curry"), &outcome);
+    QTRY_VERIFY(!seen.isEmpty() && server.piecesSent() == 5);
+    QTest::qWait(2 * AsyncState::progressInterval);
+    QVERIFY(outcome.isLoading());
+    const QVariant received = outcome.progress();
+    QCOMPARE(received.typeId(), QMetaType::Int);
+    QVERIFY2(received.toInt() > 0 && received.toInt() < answer.toUtf8().size(), qPrintable(received.toString()));
+
+    server.releaseStreams();
+    QTRY_VERIFY(!outcome.isLoading());
+    QVERIFY2(outcome.isDone(), qPrintable(outcome.errorText()));
+    // The id and the time come from the clock.
+    MealFields streamed = outcome.resultAs<Meal>().fields();
+    streamed.id = unstreamed.id();
+    streamed.timeOfSavingToFavorites = unstreamed.timeOfSavingToFavorites();
+    QCOMPARE(Meal(streamed), unstreamed);
+    QCOMPARE(unstreamed.ingredients().size(), openAi ? 2 : 8);
+    QVERIFY(outcome.progress().isNull());
+    for (qsizetype k = 1; k < seen.size() - 1; ++k)
+      QVERIFY(seen.at(k).toInt() > seen.at(k - 1).toInt());
+    QVERIFY(server.requests().last().target.contains(openAi ? "/chat/completions" : ":streamGenerateContent?alt=sse"));
+  }
+
+  void streamCutOff_data() {
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Gemini, en") << "gemini" << QByteArray("en") << QStringLiteral("Something went wrong, please try again later.");
+    QTest::newRow("OpenAI-compatible, ar") << "openai" << QByteArray("ar") << QStringLiteral("حدث خطأ ما ، الرجاء المحاولة في قت لاحق");
+  }
+
+  // A stream that ends before the model finished gives the server's failure message: no
+  // recipe, and no picture is looked up for what came.
+  void streamCutOff() {
+    QFETCH(QString, provider);
+    QFETCH(QByteArray, language);
+    QFETCH(QString, message);
+    setLanguage(language.constData());
+    qputenv("PANTROVA_AI_PROVIDER", provider.toUtf8());
+    if (provider == QLatin1String("openai"))
+      m_openAi.setStream(FakeHttpServer::Response::stream(
+          FakeOpenAi::streamEvents(QString::fromUtf8(FakeOpenAi::fixture(QStringLiteral("recipe_koshari.json"))), 6)
+              .mid(0, 4)));
+    else
+      m_gemini.setStream(FakeHttpServer::Response::stream(
+          FakeGemini::streamEvents(QString::fromUtf8(FakeGemini::fixture(QStringLiteral("meals/answer_chicken_curry.md"))), 6)
+              .mid(0, 4)));
+    AsyncState outcome;
+    auto searchMeals = makeSearchMeals();
+    searchMeals->searchMeal(QStringLiteral("Chicken Curry"), &outcome);
+    QTRY_VERIFY(!outcome.isLoading());
+    QVERIFY(outcome.isFailed());
+    QCOMPARE(outcome.errorText(), message);
+    QVERIFY(outcome.result().isNull());
+    QVERIFY(outcome.progress().isNull());
+    QTest::qWait(50);
+    QCOMPARE(m_english.requestCount() + m_arabic.requestCount(), 0);
   }
 
   // The page is closed (and, in the second row, the holder gone too) before the model

@@ -15,11 +15,11 @@ MealsViewModelImpl::MealsViewModelImpl(std::shared_ptr<MealsSrevice> mealsServic
     : mealsService(std::move(mealsService)), foodImageService(std::move(foodImageService)),
       networkInfo(std::move(networkInfo)) {}
 
-QCoro::Task<Meal> MealsViewModelImpl::mealInfo(QString mealName) {
+QCoro::Task<Meal> MealsViewModelImpl::mealInfo(QString mealName, std::optional<AnswerStream> stream) {
   co_await requireModelSettings(false);
   if (co_await networkInfo())
     throw OfflineException();
-  Meal meal = co_await mealsService->getMealInfo(std::move(mealName));
+  Meal meal = co_await mealsService->getMealInfo(std::move(mealName), std::move(stream));
   co_return co_await _addImagesToMeal(std::move(meal));
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "features/meals/data/models/meal.h"
+#include "features/meals/data/services/model_client.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pantrova {
 
@@ -24,8 +26,9 @@ public:
 
   // The recipe for `mealName` with its pictures. Fails with MissingApiKeyException when no
   // API key is set and with OfflineException when there is no connection (nothing is sent
-  // either way), else with whatever the recipe service fails with.
-  virtual QCoro::Task<Meal> mealInfo(QString mealName) = 0;
+  // either way), else with whatever the recipe service fails with. `stream`: as the
+  // service's getMealInfo.
+  virtual QCoro::Task<Meal> mealInfo(QString mealName, std::optional<AnswerStream> stream = std::nullopt) = 0;
 };
 
 class MealsViewModelImpl : public MealsViewModel {
@@ -36,7 +39,7 @@ public:
   MealsViewModelImpl(std::shared_ptr<MealsSrevice> mealsService, std::shared_ptr<FoodImageService> foodImageService,
                      IsNotConnected networkInfo);
 
-  QCoro::Task<Meal> mealInfo(QString mealName) override;
+  QCoro::Task<Meal> mealInfo(QString mealName, std::optional<AnswerStream> stream = std::nullopt) override;
 
   // Replaces the English names in the meal's and the ingredients' imageUrl by picture
   // addresses. Every lookup is started before any is awaited, so they all run at once;

@@ -198,9 +198,16 @@ Meal MealsGeminiProVisionImpl::mealFromReplyBody(const QString &body) {
   return mealFromAnswer(GeminiModelClient().answerFromReplyBody(body));
 }
 
-QCoro::Task<Meal> MealsGeminiProVisionImpl::getMealInfo(QString mealName) {
+QCoro::Task<Meal> MealsGeminiProVisionImpl::getMealInfo(QString mealName, std::optional<AnswerStream> stream) {
   const ModelClient &client = modelClient();
-  const QString answer = co_await client.ask(Prompt::Model::Text, client.bodyFrame(prompt(mealName)).head);
+  Prompt asked = prompt(mealName);
+  asked.stream = stream.has_value();
+  const QByteArray body = client.bodyFrame(asked).head;
+  QString answer;
+  if (stream)
+    answer = co_await client.askStreamed(Prompt::Model::Text, body, std::move(*stream));
+  else
+    answer = co_await client.ask(Prompt::Model::Text, body);
   // Servers asked for a JSON object write it bare; Gemini's answers are fenced, as its
   // example shows.
   co_return mealFromAnswer(answer, client.provider() == Config::Provider::OpenAi);

@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <optional>
+
 namespace pantrova {
 
 // Turns the name of any dish, in any language, into a recipe.
@@ -20,15 +22,17 @@ public:
   // swaps in pictures). Fails with ServerException for a status other than 200,
   // FilterException when the answer has no candidates, TransportError when no answer
   // came, and JsonTypeError or nlohmann::json::exception or std::runtime_error for an
-  // answer that is not a recipe. Does not check connectivity.
-  virtual QCoro::Task<Meal> getMealInfo(QString mealName) = 0;
+  // answer that is not a recipe. Does not check connectivity. With `stream`, the answer is
+  // asked for as a stream and stream.onText sees it arrive; the recipe is the same, and a
+  // stream that breaks off fails as ModelClient::askStreamed says.
+  virtual QCoro::Task<Meal> getMealInfo(QString mealName, std::optional<AnswerStream> stream = std::nullopt) = 0;
 };
 
 // Asks the configured model (modelClient()) with a few-shot conversation and reads the first
 // fenced block of its answer.
 class MealsGeminiProVisionImpl : public MealsSrevice {
 public:
-  QCoro::Task<Meal> getMealInfo(QString mealName) override;
+  QCoro::Task<Meal> getMealInfo(QString mealName, std::optional<AnswerStream> stream = std::nullopt) override;
 
   // The conversation, the same for every provider.
   static Prompt prompt(const QString &mealName);

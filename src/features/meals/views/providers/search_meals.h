@@ -38,7 +38,9 @@ public:
 
   // The same search for a screen: `outcome` shows it (loading, then the Meal as its result
   // or the message as its error text). A search started earlier into the same outcome is
-  // forgotten.
+  // forgotten. The answer streams in; while it does, the outcome's progress is how many
+  // bytes (UTF-8) of it have arrived, as an int: a recipe is JSON, not worth showing as it
+  // grows.
   Q_INVOKABLE void searchMeal(const QString &mealName, pantrova::AsyncState *outcome);
 
   static SearchMeals *create(QQmlEngine *, QJSEngine *);

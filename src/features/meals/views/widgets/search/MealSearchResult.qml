@@ -55,10 +55,24 @@ Item {
     }
 
     BusyIndicator {
+        id: busy
         objectName: "searchProgress"
         anchors.centerIn: parent
         running: outcome.loading
         visible: running
+    }
+
+    // A recipe arrives as JSON, which is no pleasure to watch grow: only how much of it
+    // has come is shown, so a slow model still shows it is writing.
+    Text {
+        objectName: "searchReceived"
+        readonly property int received: typeof outcome.progress === "number" ? outcome.progress : 0
+        visible: outcome.loading && received > 0
+        anchors { top: busy.bottom; topMargin: 12; horizontalCenter: parent.horizontalCenter }
+        text: qsTr("Receiving the recipe… %1 KB").arg((received / 1024).toFixed(1))
+        font.family: Theme.defaultFont.family
+        font.pixelSize: Theme.fontSize.body
+        color: Theme.onSurfaceVariant
     }
 
     Text {
