@@ -64,7 +64,8 @@ Rectangle {
         onTabActivated: index => screen.currentIndex = index
     }
 
-    // The two tabs side by side in a sideways flickable, the first at the right in Arabic. Let go, it settles on the nearer tab; a tab press slides it there too.
+    // The two tabs side by side in a sideways flickable, the first at the right in Arabic.
+    // Let go, it settles on the nearer tab; a tab press slides it there too.
     Flickable {
         id: pages
         objectName: "mealTabsPages"
