@@ -267,21 +267,13 @@ QString FoodScanningGeminiProVisionImpl::answerFromReplyBody(const QString &body
   return modelClient(Config::Provider::Gemini).answerFromReplyBody(body);
 }
 
-QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePath, std::optional<QString> firstText,
-                                                                std::optional<QString> secondText,
-                                                                std::optional<AnswerStream> stream) {
-  // The language is the one current at the call; the file work runs on a worker thread, so
-  // a large picture never holds up the interface while it is read, encoded or downscaled.
-  const QString text = instruction();
-  // The provider too is the one current at the call; its client keeps no state.
-  const ModelClient *client = &modelClient();
+QCoro::Task<QByteArray> FoodScanningGeminiProVisionImpl::prepareRequestBody(BodyFrame frame, QString imagePath) {
   // The future is named: g++ 12 destroys a lambda's captures twice when the lambda is a
   // temporary inside the co_await expression.
-  const bool streamed = stream.has_value();
-  QFuture<Prepared> preparing = QtConcurrent::run([text, imagePath, firstText, secondText, client, streamed] {
+  QFuture<Prepared> preparing = QtConcurrent::run([frame = std::move(frame), imagePath] {
     Prepared result;
     try {
-      result.body = buildRequestBody(text, imagePath, firstText, secondText, *client, streamed);
+      result.body = buildRequestBody(frame, imagePath);
     } catch (...) {
       result.error = std::current_exception();
     }
@@ -290,10 +282,20 @@ QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePat
   const Prepared prepared = co_await std::move(preparing);
   if (prepared.error)
     std::rethrow_exception(prepared.error);
+  co_return prepared.body;
+}
 
+QCoro::Task<QString> FoodScanningGeminiProVisionImpl::getResult(QString imagePath, std::optional<QString> firstText,
+                                                                std::optional<QString> secondText,
+                                                                std::optional<AnswerStream> stream) {
+  // The language and the provider are the ones current at the call; the client keeps no state.
+  const ModelClient *client = &modelClient();
+  // Named, not a temporary in the co_await: g++ 12 destroys some of those twice.
+  BodyFrame frame = bodyFrame(*client, instruction(), imagePath, firstText, secondText, stream.has_value());
+  const QByteArray body = co_await prepareRequestBody(std::move(frame), imagePath);
   if (stream)
-    co_return co_await client->askStreamed(Prompt::Model::Vision, prepared.body, std::move(*stream));
-  co_return co_await client->ask(Prompt::Model::Vision, prepared.body);
+    co_return co_await client->askStreamed(Prompt::Model::Vision, body, std::move(*stream));
+  co_return co_await client->ask(Prompt::Model::Vision, body);
 }
 
 } // namespace pantrova

@@ -74,6 +74,9 @@ public:
                                      bool stream = false);
   // The same for any conversation with one picture, from its body frame.
   static QByteArray buildRequestBody(const BodyFrame &frame, const QString &imagePath);
+  // The same on a worker thread: a large picture never holds up the interface while it is
+  // read, encoded or downscaled. Its failures are rethrown here.
+  static QCoro::Task<QByteArray> prepareRequestBody(BodyFrame frame, QString imagePath);
   // The picture bytes to send: `picture` itself when at most `maxPictureBytes`, else a
   // copy in the format named by `extension` whose longest side is reduced until it fits.
   // A picture that cannot be decoded or written in that format is returned unchanged.
