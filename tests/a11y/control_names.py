@@ -14,6 +14,7 @@ session bus (dbus-run-session; the script re-runs itself under one when there is
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -82,7 +83,10 @@ class Display:
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             deadline = time.monotonic() + 15
             while time.monotonic() < deadline:
-                if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                owner = self._lock_owner(number)
+                if owner is not None and owner != self.process.pid:
+                    break  # another server won this number: ours exits
+                if owner == self.process.pid and self._accepts(number):
                     return
                 if self.process.poll() is not None:
                     break
@@ -91,6 +95,27 @@ class Display:
                 self.process.terminate()
             # Taken meanwhile by another server: the next number.
         fail("Xvfb did not start")
+
+    @staticmethod
+    def _lock_owner(number):
+        """The pid Xvfb wrote into its lock file before listening, or None while unwritten."""
+        try:
+            with open(f"/tmp/.X{number}-lock") as lock:
+                return int(lock.read().strip())
+        except (OSError, ValueError):
+            return None
+
+    @staticmethod
+    def _accepts(number):
+        """Whether the server listens: the socket file exists a moment before it does."""
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect(f"/tmp/.X11-unix/X{number}")
+            return True
+        except OSError:
+            return False
+        finally:
+            probe.close()
 
     def stop(self):
         self.process.terminate()
@@ -212,7 +237,7 @@ class App:
                                 env=self.env, capture_output=True, text=True, timeout=TIMEOUT)
         ids = window.stdout.split()
         if not ids:
-            fail("the app's window is not on the display")
+            fail("the app's window is not on the display: " + window.stderr.strip())
         subprocess.run(["xdotool", "windowfocus", "--sync", ids[0]], env=self.env, check=True, timeout=TIMEOUT)
         subprocess.run(["xdotool", "key", "--clearmodifiers", keys], env=self.env, check=True, timeout=TIMEOUT)
 
