@@ -516,7 +516,10 @@ void MarkdownDocument::grow() {
     return rebuild();
   QTextDocument *target = m_document->textDocument();
   const MarkdownStyle &style = m_style;
+  // One edit for the whole step: the document lays itself out and the TextEdit refreshes
+  // once, not after the removal and after each inserted part.
   QTextCursor cursor(target);
+  cursor.beginEditBlock();
   cursor.setPosition(m_lastPartPosition);
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();
@@ -528,6 +531,7 @@ void MarkdownDocument::grow() {
     m_lastPartPosition = target->isEmpty() ? 0 : target->characterCount() - 1;
     appendPart(m_markdown.mid(from, to - from), style);
   }
+  cursor.endEditBlock();
   ++m_revision;
   Q_EMIT rebuilt();
 }
