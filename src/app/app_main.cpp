@@ -223,13 +223,6 @@ int runApp(int argc, char *argv[]) {
     std::fprintf(asked ? stdout : stderr, "%s\n", qPrintable(optionError));
     return asked ? 0 : 2;
   }
-  if (!headless) {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128})
-      icon.addFile(QStringLiteral(":/icons/ai-pantrova-%1.png").arg(size), QSize(size, size));
-    QGuiApplication::setWindowIcon(icon);
-  }
-
   // The keyring answers over D-Bus, in the background; the first search or scan comes later
   // and waits for it if it must.
   auto keyringAnswer = ApiKeyStore::instance().load();
@@ -294,6 +287,19 @@ int runApp(int argc, char *argv[]) {
     return 2;
   }
 
+  if (!headless) {
+    // After the first frame: decoding the five sizes loads the picture plugins, about a
+    // tenth of the time to the first frame, for an icon the desktop shows a moment later.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+          QIcon icon;
+          for (const int size : {16, 32, 48, 64, 128})
+            icon.addFile(QStringLiteral(":/icons/ai-pantrova-%1.png").arg(size), QSize(size, size));
+          QGuiApplication::setWindowIcon(icon);
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+  }
   if (options->exitAfterFirstFrame)
     reportFirstFrameThenQuit(window);
   if (!options->screenshot.isEmpty())

@@ -2,7 +2,8 @@
 // Arabic: the search page is visited (Ctrl+F, its field takes the keyboard), then Scan Food
 // (Ctrl+3), where Ctrl+V is pressed while another program (xclip) holds the clipboard.
 // Text there never lands in the search field passed on the way (a dish typed there later
-// goes out alone); a picture there is scanned (the fake vision model gets it).
+// goes out alone); a picture there is scanned (the fake vision model gets it). The window
+// also carries the app's icon for the desktop.
 
 #include "fakes/fake_gemini.h"
 #include "x_session.h"
@@ -68,6 +69,30 @@ private Q_SLOTS:
   }
 
   void cleanup() { stopClipboard(); }
+
+  // The icon is set only after the first frame; the desktop still gets every size of it.
+  void windowCarriesTheAppIcon() {
+    AppInX app(m_dir, windowWidth, windowHeight);
+    const QProcessEnvironment env = app.environment();
+    QVERIFY(app.start(env));
+    QString icons;
+    const bool complete = waitFor([&] {
+      QProcess search;
+      search.setProcessEnvironment(env);
+      search.start("xdotool", {"search", "--onlyvisible", "--name", "AI Pantrova"});
+      if (!search.waitForFinished(10000))
+        return false;
+      const QString window = QString::fromLatin1(search.readAllStandardOutput()).split('\n').first().trimmed();
+      QProcess property;
+      property.setProcessEnvironment(env);
+      property.start("xprop", {"-id", window, "_NET_WM_ICON"});
+      if (!property.waitForFinished(10000))
+        return false;
+      icons = QString::fromLatin1(property.readAllStandardOutput());
+      return icons.contains("Icon (16 x 16)") && icons.contains("Icon (128 x 128)");
+    });
+    QVERIFY2(complete, qPrintable(icons.left(200)));
+  }
 
   void pasteOnScanFood_data() {
     QTest::addColumn<QString>("language");
