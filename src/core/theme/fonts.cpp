@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QResource>
 
 namespace pantrova::Fonts {
 
@@ -22,7 +23,14 @@ QStringList load(Set set) {
                                                             : Set::Latin;
     if (of != set)
       continue;
-    const int id = QFontDatabase::addApplicationFont(path);
+    // A face registered by its resource path is read whole, and unpacked, both when it is
+    // registered and when it is first drawn; one registered from the resource's own bytes
+    // is read in place, and only the pages of it that are drawn are ever loaded.
+    const QResource resource(path);
+    const int id = resource.compressionAlgorithm() == QResource::NoCompression
+                       ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                             reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+                       : QFontDatabase::addApplicationFont(path);
     if (id >= 0)
       for (const QString &family : QFontDatabase::applicationFontFamilies(id))
         if (!families.contains(family))
