@@ -155,6 +155,7 @@ QtObject {
         "FoodScanScreens/widgets/result/ScanFloatingButton.qml": "FoodScanScreens/screens/FoodScanScreen.qml",
         "Core/FilledHeart.qml": "FoodScanScreens/screens/FoodScanScreen.qml",
         "Core/ElevatedSurface.qml": "FoodScanScreens/widgets/result/ScanFloatingButton.qml",
+        "Core/BarShadow.qml": "MealScreens/widgets/taps/MainAppBar.qml",
         "Builders/FavoriteHeartButton.qml": "MealScreens/widgets/meal_item/MealToggleFavoriteButton.qml"
     })
 }

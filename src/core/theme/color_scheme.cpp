@@ -173,6 +173,8 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark) {
   c.canvas = dark ? c.background : QColor::fromRgba(0xFFEEF0F2);
   c.favorite = QColor::fromRgba(0xFFE91E63);
   c.danger = QColor::fromRgba(0xFFF44336);
+  // Deeper in dark, where a faint shadow would not show on the dark page.
+  c.barShadow = QColor::fromRgba(dark ? 0x61000000 : 0x21000000);
   c.photoScrim = QColor::fromRgba(0x8A000000);
   c.photoScrimClear = QColor::fromRgba(0x00000000);
   c.onPhoto = Qt::white;
@@ -267,7 +269,7 @@ ColorScheme ColorScheme::lerp(const ColorScheme &a, const ColorScheme &b, double
       &ColorScheme::surfaceContainerHigh, &ColorScheme::surfaceContainerHighest,
       &ColorScheme::inverseSurface, &ColorScheme::onInverseSurface, &ColorScheme::inversePrimary,
       &ColorScheme::outline, &ColorScheme::outlineVariant, &ColorScheme::shadow, &ColorScheme::scrim,
-      &ColorScheme::canvas, &ColorScheme::favorite, &ColorScheme::danger, &ColorScheme::photoScrim,
+      &ColorScheme::canvas, &ColorScheme::favorite, &ColorScheme::danger, &ColorScheme::barShadow, &ColorScheme::photoScrim,
       &ColorScheme::photoScrimClear, &ColorScheme::onPhoto, &ColorScheme::photoBackdrop,
       &ColorScheme::photoButtonIcon, &ColorScheme::categoryFallback, &ColorScheme::pillTrack,
       &ColorScheme::pillLabel, &ColorScheme::snackBar, &ColorScheme::onSnackBar, &ColorScheme::code,

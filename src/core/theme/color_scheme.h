@@ -27,6 +27,7 @@ struct ColorScheme {
   QColor canvas;
   // The app's own colours, fixed per mode rather than made from the seed.
   QColor favorite, danger;                          // the heart; warnings and deleting
+  QColor barShadow;                                 // the edge a raised bar casts on the page
   QColor photoScrim, photoScrimClear, onPhoto;      // text laid over pictures
   QColor photoBackdrop, photoButtonIcon;            // behind a picture; an icon on a disc over one
   QColor categoryFallback;                          // a category tile without a colour of its own

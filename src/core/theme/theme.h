@@ -133,6 +133,7 @@ private:
   PANTROVA_ROLE(canvas)
   PANTROVA_ROLE(favorite)
   PANTROVA_ROLE(danger)
+  PANTROVA_ROLE(barShadow)
   PANTROVA_ROLE(photoScrim)
   PANTROVA_ROLE(photoScrimClear)
   PANTROVA_ROLE(onPhoto)

@@ -25,7 +25,7 @@ Item {
             width: surface.width + 2 * spread
             height: surface.height + 2 * spread
             radius: surface.radius + spread
-            color: Qt.rgba(0, 0, 0, surface.elevation > 0 ? modelData.alpha : 0)
+            color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, surface.elevation > 0 ? modelData.alpha : 0)
         }
     }
     Rectangle {

@@ -48,6 +48,9 @@ QStringList themeBypasses(const QString &qml) {
   // (`Theme.fontSize.body * 0.8`) or a compared count (`n < 10 ? ...`) is no size.
   static const QRegularExpression numericSize(
       QStringLiteral(R"((?:pixelSize|pointSize)\s*:\s*(?:[^,;}\n]*[?:(]\s*)?\d+(?:\.\d+)?\s*(?:$|[,;})]|:))"));
+  // A colour made of written-out channels (`Qt.rgba(0, 0, 0, 0.4)`); one made from a
+  // token's channels (`Qt.rgba(Theme.shadow.r, …)`) keeps the theme's colour.
+  static const QRegularExpression literalChannels(QStringLiteral(R"(Qt\.(rgba|rgb|hsla|hsva|hsl|hsv)\(\s*[\d.])"));
   QStringList found;
   bool inBlockComment = false;
   const QStringList lines = qml.split(u'\n');
@@ -66,7 +69,7 @@ QStringList themeBypasses(const QString &qml) {
       inBlockComment = end < 0;
       line = line.left(start) + (end < 0 ? QString() : line.mid(end + 2));
     }
-    bool bypasses = numericSize.match(line).hasMatch();
+    bool bypasses = numericSize.match(line).hasMatch() || literalChannels.match(line).hasMatch();
     const bool bindsColour = colourBinding.match(line).hasMatch();
     for (auto it = stringLiteral.globalMatch(line); it.hasNext() && !bypasses;) {
       const auto match = it.next();
@@ -96,6 +99,8 @@ private Q_SLOTS:
     QTest::newRow("canvas fill style") << R"(ctx.fillStyle = "#E91E63")" << true;
     QTest::newRow("colour by name") << R"(color: "white")" << true;
     QTest::newRow("colour by name in a conditional") << R"(color: light ? "black" : Theme.onSurface)" << true;
+    QTest::newRow("colour of written-out channels") << "color: Qt.rgba(0, 0, 0, Theme.dark ? 0.4 : 0.14)" << true;
+    QTest::newRow("a token's channels, another alpha") << "color: Qt.rgba(Theme.shadow.r, Theme.shadow.g, Theme.shadow.b, 0.1)" << false;
     QTest::newRow("transparent is no colour") << R"(color: "transparent")" << false;
     QTest::newRow("a token") << R"(color: Theme.pillTrack)" << false;
     QTest::newRow("a word that names a colour, bound to no colour") << R"(text: qsTr("Green"))" << false;

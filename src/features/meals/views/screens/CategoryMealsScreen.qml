@@ -27,14 +27,8 @@ Rectangle {
         height: 64
         z: 1
         color: Theme.canvas
-        // Elevation 3: a shadow under the bar.
-        Rectangle {
+        BarShadow {
             anchors { left: parent.left; right: parent.right; top: parent.bottom }
-            height: 4
-            gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, Theme.dark ? 0.4 : 0.14) }
-                GradientStop { position: 1; color: "transparent" }
-            }
         }
         CustomBackButton {
             id: back

@@ -123,15 +123,10 @@ Rectangle {
         }
     }
 
-    // Elevation 2: a shadow under the bar.
-    Rectangle {
+    BarShadow {
         parent: bar.parent
         anchors { left: bar.left; right: bar.right; top: bar.bottom }
         height: 3
         z: bar.z
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, Theme.dark ? 0.35 : 0.12) }
-            GradientStop { position: 1; color: "transparent" }
-        }
     }
 }
