@@ -4,7 +4,7 @@
 //
 //   bench_favorite_meals <ai-pantrova> [runs]
 //
-// Goal: each at most 1.15 times the same with an empty box. Exits non-zero when a goal is
+// Goal: each at most 1.1 times the same with an empty box. Exits non-zero when a goal is
 // missed. The tab switch is measured in a child process of this program (one switch per
 // process: the first is the one that reads the box).
 #include "app/app_main.h"
@@ -40,7 +40,7 @@ using namespace pantrova;
 namespace {
 
 constexpr int favoriteCount = 1000;
-constexpr double goal = 1.15;
+constexpr double goal = 1.1;
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

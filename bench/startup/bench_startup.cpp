@@ -3,8 +3,10 @@
 //
 //   bench_startup <ai-pantrova> <bench_minimal_window> [runs]
 //
-// Goals: time at most 1.5 x the bare window's; memory at most 1.5 x the bare window's plus
-// the size of the fonts the app ships with. Exits non-zero when a goal is missed.
+// The app starts once with an Arabic and once with an English interface (LANGUAGE picks
+// it, as on a desktop). Goals: time at most 1.3 x the bare window's in each language;
+// memory (Arabic) at most 1.3 x the bare window's plus the size of the fonts the app ships
+// with. Exits non-zero when a goal is missed.
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -20,8 +22,11 @@
 
 namespace {
 
-QProcessEnvironment environment(const QString &dataDir) {
+constexpr double goal = 1.3;
+
+QProcessEnvironment environment(const QString &dataDir, const QString &language) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LANGUAGE"), language);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
   env.insert(QStringLiteral("PANTROVA_DATA_DIR"), dataDir);
@@ -89,28 +94,35 @@ int main(int argc, char *argv[]) {
   const QString pantrova = args[1], minimal = args[2];
   const int runs = args.size() > 3 ? args[3].toInt() : 7;
   QTemporaryDir data;
-  const QProcessEnvironment env = environment(data.path());
-
-  // One warm-up each, so both start from a warm file cache.
-  timeToFirstFrame(pantrova, env);
-  timeToFirstFrame(minimal, env);
-  std::vector<double> appTimes, minimalTimes;
-  for (int i = 0; i < runs; ++i) {
-    appTimes.push_back(timeToFirstFrame(pantrova, env));
-    minimalTimes.push_back(timeToFirstFrame(minimal, env));
+  std::printf("%-34s %12s %12s %8s %6s\n", "figure", "AI Pantrova", "bare window", "ratio", "goal");
+  bool met = true;
+  for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+    // Each language in its own folder, so neither starts on the other's stored choice.
+    const QProcessEnvironment env = environment(data.filePath(language), language);
+    // One warm-up each, so both start from a warm file cache.
+    timeToFirstFrame(pantrova, env);
+    timeToFirstFrame(minimal, env);
+    std::vector<double> appTimes, minimalTimes;
+    for (int i = 0; i < runs; ++i) {
+      appTimes.push_back(timeToFirstFrame(pantrova, env));
+      minimalTimes.push_back(timeToFirstFrame(minimal, env));
+    }
+    const double appTime = median(appTimes), minimalTime = median(minimalTimes);
+    const double timeRatio = appTime / minimalTime;
+    met = met && timeRatio <= goal;
+    const QByteArray figure = "start to first frame, " + language.toLatin1();
+    std::printf("%-34s %10.1f ms %10.1f ms %8.2f %4s%.1f\n", figure.constData(), appTime, minimalTime, timeRatio,
+                "<=", goal);
   }
-  const double appTime = median(appTimes), minimalTime = median(minimalTimes);
+  const QProcessEnvironment env = environment(data.filePath(QStringLiteral("ar")), QStringLiteral("ar"));
   const double appMemory = idleResidentKiB(pantrova, env), minimalMemory = idleResidentKiB(minimal, env);
   const double fonts = fontKiB();
-
-  const double timeRatio = appTime / minimalTime;
   const double memoryRatio = appMemory / (minimalMemory + fonts);
-  std::printf("%-34s %12s %12s %8s %6s\n", "figure", "AI Pantrova", "bare window", "ratio", "goal");
-  std::printf("%-34s %10.1f ms %10.1f ms %8.2f %6s\n", "start to first frame (median)", appTime, minimalTime, timeRatio, "<=1.5");
-  std::printf("%-34s %9.0f KiB %9.0f KiB %8.2f %6s\n", "resident memory when idle", appMemory, minimalMemory, appMemory / minimalMemory, "");
+  met = met && memoryRatio <= goal;
+  std::printf("%-34s %9.0f KiB %9.0f KiB %8.2f %6s\n", "resident memory when idle, ar", appMemory, minimalMemory,
+              appMemory / minimalMemory, "");
   std::printf("%-34s %26.0f KiB\n", "fonts shipped", fonts);
-  std::printf("%-34s %34.2f %6s\n", "memory / (bare window + fonts)", memoryRatio, "<=1.5");
-  const bool met = timeRatio <= 1.5 && memoryRatio <= 1.5;
+  std::printf("%-34s %34.2f %4s%.1f\n", "memory / (bare window + fonts)", memoryRatio, "<=", goal);
   std::printf("%s\n", met ? "goals met" : "GOAL MISSED");
   return met ? 0 : 1;
 }
