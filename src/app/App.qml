@@ -67,7 +67,8 @@ ApplicationWindow {
         [Routes.foodScanResult]: foodScanResultScreen
     })
 
-    // Carry out the Navigator's requests; nothing else pushes or pops the stack. `page` is a
+    // Carry out the Navigator's requests (see the Connections below); nothing else pushes
+    // or pops the stack. `page` is a
     // route name (already checked by the navigator) or a Component, URL or Item.
     function openPage(page, properties, slide) {
         const screen = typeof page === "string" ? routes[page] : page
@@ -301,6 +302,18 @@ ApplicationWindow {
     Connections {
         target: shareSheetLoader.item
         function onCopied(confirmation) { Builders.showCustomSnackBar(confirmation, window.contentItem) }
+    }
+
+    Connections {
+        target: Navigator
+        function onOpenRequested(shell, page, properties, slide) {
+            if (shell === window)
+                Navigator.pageOpened(window.openPage(page, properties, slide))
+        }
+        function onCloseRequested(shell) {
+            if (shell === window)
+                window.closePage()
+        }
     }
 
     onWidthChanged: Navigator.reportWindow(width, height)

@@ -64,10 +64,11 @@ QObject *Navigator::pushScreen(const QVariant &screen, const QVariantMap &proper
 }
 
 QObject *Navigator::open(const QVariant &page, const QVariantMap &properties, bool slide) {
-  QVariant item;
-  QMetaObject::invokeMethod(m_shell, "openPage", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page),
-                            Q_ARG(QVariant, properties), Q_ARG(QVariant, slide));
-  auto *opened = item.value<QObject *>();
+  m_opened.clear();
+  // The shell answers with pageOpened while the signal is delivered (a direct connection).
+  Q_EMIT openRequested(m_shell, page, properties, slide);
+  QObject *opened = m_opened;
+  m_opened.clear();
   if (!opened)
     qCritical("Navigator: the shell could not open the page");
   return opened;
@@ -75,8 +76,10 @@ QObject *Navigator::open(const QVariant &page, const QVariantMap &properties, bo
 
 void Navigator::pop() {
   if (m_shell)
-    QMetaObject::invokeMethod(m_shell, "closePage");
+    Q_EMIT closeRequested(m_shell);
 }
+
+void Navigator::pageOpened(QObject *page) { m_opened = page; }
 
 void Navigator::attach(QObject *shell, const QStringList &routeNames) {
   if (m_shell)

@@ -15,7 +15,8 @@ namespace pantrova {
 // The app's one navigator: every page that goes on or comes off the shell's stack goes
 // through here, named routes and slid-in pages alike, from QML and from C++. The shell
 // (App.qml) attaches itself with its route table, carries each request out on its
-// StackView and reports back what is on top. A name the table does not hold is refused
+// StackView (it hears them as openRequested and closeRequested, addressed to it) and
+// reports back what is on top. A name the table does not hold is refused
 // loudly (a critical message, which fails the self-test), never ignored.
 //
 // It also tells code without a screen the window's size.
@@ -64,9 +65,10 @@ public:
   int homePage() const { return m_homePage; }
   void setHomePage(int page);
 
-  // Called by the shell: it carries out the requests through its openPage(page, properties,
-  // slide) and closePage() functions.
+  // Called by the shell: it carries out the requests addressed to it, and answers an
+  // openRequested with pageOpened (the page it made, or null).
   Q_INVOKABLE void attach(QObject *shell, const QStringList &routeNames);
+  Q_INVOKABLE void pageOpened(QObject *page);
   Q_INVOKABLE void reportStack(const QString &currentRoute, int depth);
   Q_INVOKABLE void reportWindow(qreal width, qreal height);
 
@@ -75,6 +77,10 @@ Q_SIGNALS:
   void windowChanged();
   void attachedChanged();
   void homePageChanged();
+  // For the attached shell: put `page` (a route name the table holds, or a Component, URL
+  // or Item) on the stack with `properties`, sliding it in if `slide`; take the top one off.
+  void openRequested(QObject *shell, const QVariant &page, const QVariantMap &properties, bool slide);
+  void closeRequested(QObject *shell);
 
 private:
   explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
@@ -83,6 +89,8 @@ private:
   bool knownRoute(const QString &name, const char *operation) const;
 
   QPointer<QObject> m_shell;
+  // The shell's answer to the openRequested being emitted.
+  QPointer<QObject> m_opened;
   QStringList m_routeNames;
   QString m_currentRoute = QStringLiteral("/");
   int m_depth = 0;

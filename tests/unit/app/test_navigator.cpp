@@ -9,7 +9,7 @@ using namespace pantrova;
 
 namespace {
 
-// Stands in for App.qml: records what it is asked to open.
+// Stands in for App.qml: answers the requests addressed to it and records them.
 class FakeShell : public QObject {
   Q_OBJECT
 public:
@@ -17,11 +17,19 @@ public:
   int closed = 0;
   QObject page;
 
-  Q_INVOKABLE QVariant openPage(const QVariant &screen, const QVariant &properties, const QVariant &slide) {
-    opened.append(QVariantMap{{"screen", screen}, {"properties", properties}, {"slide", slide}});
-    return QVariant::fromValue(&page);
+  explicit FakeShell(Navigator *navigator) {
+    connect(navigator, &Navigator::openRequested, this,
+            [this, navigator](QObject *shell, const QVariant &screen, const QVariantMap &properties, bool slide) {
+              if (shell != this)
+                return;
+              opened.append(QVariantMap{{"screen", screen}, {"properties", properties}, {"slide", slide}});
+              navigator->pageOpened(&page);
+            });
+    connect(navigator, &Navigator::closeRequested, this, [this](QObject *shell) {
+      if (shell == this)
+        ++closed;
+    });
   }
-  Q_INVOKABLE void closePage() { ++closed; }
 };
 
 } // namespace
@@ -47,8 +55,8 @@ private Q_SLOTS:
 
   void unknownNamesAreRefusedLoudly() {
     QFETCH(QString, name);
-    FakeShell shell;
     Navigator *navigator = Navigator::instance();
+    FakeShell shell(navigator);
     navigator->attach(&shell, {Routes::mealsSettings, Routes::mealDetail});
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no route named"));
     QVERIFY(!navigator->push(name));
@@ -60,8 +68,11 @@ private Q_SLOTS:
   }
 
   void knownRoutesReachTheShell() {
-    FakeShell shell;
     Navigator *navigator = Navigator::instance();
+    FakeShell shell(navigator);
+    // A window that is not the attached one (a test's earlier one, on its way out) hears
+    // nothing it must act on.
+    FakeShell other(navigator);
     navigator->attach(&shell, {Routes::mealsSettings, Routes::mealDetail});
     QVERIFY(navigator->hasRoute(Routes::mealDetail));
     QVERIFY(navigator->push(Routes::mealDetail, QVariantMap{{"id", "m1"}}));
@@ -75,6 +86,8 @@ private Q_SLOTS:
     QCOMPARE(shell.opened.at(1).toMap().value("slide").toBool(), true);
     navigator->pop();
     QCOMPARE(shell.closed, 1);
+    QVERIFY(other.opened.isEmpty());
+    QCOMPARE(other.closed, 0);
   }
 };
 
