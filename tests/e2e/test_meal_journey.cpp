@@ -63,11 +63,7 @@ class TestMealJourney : public QObject {
   void stopApp() { m_app.stop(); }
   bool xdotool(const QStringList &arguments) { return m_app.xdotool(arguments); }
   bool click(int x, int y) { return m_app.click(x, y); }
-  // Clicks and waits until what the click changed on the screen has settled.
-  bool clickAndSettle(int x, int y) {
-    const QImage before = grab();
-    return click(x, y) && m_app.waitForStill(before);
-  }
+  bool clickAndSettle(int x, int y) { return m_app.clickAndSettle(x, y); }
   static QImage grab() { return AppInX::grab(); }
 
   // The share of a part of the screen that looks like a card's title box.

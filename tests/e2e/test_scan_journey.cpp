@@ -55,7 +55,6 @@ class TestScanJourney : public QObject {
   }
   void stopApp() { m_app.stop(); }
   bool xdotool(const QStringList &arguments) { return m_app.xdotool(arguments); }
-  bool click(int x, int y) { return m_app.click(x, y); }
 
   QImage grab() {
     const QImage shot = AppInX::grab();
@@ -95,29 +94,30 @@ private Q_SLOTS:
 
     QVERIFY(startApp());
     // The Scan Food page, from the bottom bar.
-    const QImage home = AppInX::grab();
-    QVERIFY(click(windowWidth * 5 / 6, windowHeight - 40));
-    QVERIFY(m_app.waitForStill(home));
+    QVERIFY(m_app.clickAndSettle(windowWidth * 5 / 6, windowHeight - 40));
 
     // Ctrl+O; in the dialog, Ctrl+L for its path field, the photo's path, Enter. On a busy
     // machine the dialog can take seconds to show: keys typed before it would be lost.
     QVERIFY(m_app.keyAndSettle("ctrl+o"));
-    QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+l"}));
-    QTest::qWait(300);
+    QVERIFY2(m_app.keyAndSettle("ctrl+l"), "the dialog's path field");
     QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+a"}));
     QVERIFY(xdotool({"type", "--delay", "20", picked}));
     QVERIFY(xdotool({"key", "Return"}));
 
     // The scanning animation: black round the photo (the band rises from below: the top
-    // corners are still dark), a band of light moving over it.
+    // corners are still dark), a band of light moving over it. The overview, slow on
+    // purpose, ends it: both pictures are taken while the corners are dark.
     QTRY_COMPARE_WITH_TIMEOUT(m_gemini->requestCount(), 1, 10000);
-    QTest::qWait(700);
-    const QImage first = grab();
-    QTest::qWait(250);
-    const QImage second = grab();
-    QCOMPARE(first.pixel(3, 3), qRgb(0, 0, 0));
-    QCOMPARE(first.pixel(windowWidth - 3, 3), qRgb(0, 0, 0));
-    QVERIFY2(first != second, "the bands move");
+    const auto scanning = [](const QImage &shot) {
+      return shot.pixel(3, 3) == qRgb(0, 0, 0) && shot.pixel(windowWidth - 3, 3) == qRgb(0, 0, 0);
+    };
+    QImage first;
+    QVERIFY2(waitFor([&] { return scanning(first = grab()); }), "black round the photo");
+    QVERIFY2(waitFor([&] {
+               const QImage now = grab();
+               return scanning(now) && now != first;
+             }),
+             "the bands move");
     // The photo went out as a PNG converted from it; the .jpg is as it was.
     const QString body = requestBody(0);
     QVERIFY(body.contains("\"mimeType\":\"image/png\""));
@@ -127,17 +127,18 @@ private Q_SLOTS:
 
     // The overview: the photo's colour in the header, the light page under the tabs.
     m_gemini->setAnswer(inquiry);
-    QTest::qWait(3500);
-    const QImage result = grab();
-    QVERIFY2(shareOf(result, QRect(300, 100, 500, 150), qRgb(0xC8, 0x8A, 0x3E), 40) > 0.9, "the photo in the header");
-    QVERIFY2(distance(result.pixel(5, 600), qRgb(0, 0, 0)) > 200, "the answers on a light page");
+    const auto overviewShown = [](const QImage &shot) {
+      return shareOf(shot, QRect(300, 100, 500, 150), qRgb(0xC8, 0x8A, 0x3E), 40) > 0.9 &&
+             distance(shot.pixel(5, 600), qRgb(0, 0, 0)) > 200;
+    };
+    QVERIFY2(waitFor([&] { return overviewShown(grab()); }), "the photo in the header, the answers on a light page");
+    QVERIFY(m_app.waitForStill());
+    QVERIFY2(overviewShown(grab()), "the overview stays");
 
     // Ctrl+Tab three times: each tab's page asks its question as it comes into view, the
     // last one the ingredient inquiry, each with the overview and its prompt.
-    for (int i = 0; i < 3; ++i) {
-      QVERIFY(xdotool({"key", "--clearmodifiers", "ctrl+Tab"}));
-      QTest::qWait(600);
-    }
+    for (int i = 0; i < 3; ++i)
+      QVERIFY2(m_app.keyAndSettle("ctrl+Tab"), "the next tab");
     QTRY_COMPARE_WITH_TIMEOUT(m_gemini->requestCount(), 4, 10000);
     // Tabs shown while the overview was still on its way are asked together once it is
     // there, so the three may reach the server in any order.
@@ -153,52 +154,49 @@ private Q_SLOTS:
     const QStringList ingredients = askedWith("Does this food contain");
     QCOMPARE(ingredients.size(), 1);
     QVERIFY(ingredients.first().contains("A plate of Koshari"));
-    QTest::qWait(500);
+    // The answers are in and shown: nothing is asked again.
+    QVERIFY(m_app.waitForStill());
     QCOMPARE(m_gemini->requestCount(), 4);
 
     // The heart at the bottom right: pink once saved, and the scan is in the box with its
     // answer and a copy of its picture.
-    QTest::qWait(1500);
     const QPoint heart(windowWidth - 16 - 28, windowHeight - 16 - 28);
     QVERIFY(shareOf(grab(), QRect(heart - QPoint(8, 8), heart + QPoint(8, 8)), qRgb(0xE9, 0x1E, 0x63), 60) < 0.05);
-    QVERIFY(click(heart.x(), heart.y()));
-    QTest::qWait(1200);
+    QVERIFY(m_app.clickAndSettle(heart.x(), heart.y()));
     QVERIFY2(shareOf(grab(), QRect(heart - QPoint(8, 8), heart + QPoint(8, 8)), qRgb(0xE9, 0x1E, 0x63), 60) > 0.3,
              "a pink heart");
     // Stored with its answer, and a copy of its picture kept beside the box.
-    QFile box(m_dir.filePath("data-en/favorite_food_scanning_results.pbox"));
-    QVERIFY(box.open(QIODevice::ReadOnly));
-    const QByteArray stored = box.readAll();
-    QVERIFY(stored.contains("A plate of Koshari"));
-    QVERIFY(stored.contains("| Gluten | Yes |"));
+    const QString boxPath = m_dir.filePath("data-en/favorite_food_scanning_results.pbox");
+    QVERIFY2(waitFor([&] {
+               QFile box(boxPath);
+               const QByteArray stored = box.open(QIODevice::ReadOnly) ? box.readAll() : QByteArray();
+               return stored.contains("A plate of Koshari") && stored.contains("| Gluten | Yes |");
+             }),
+             "the scan stored with its answer");
     const QDir copies(m_dir.filePath("data-en/AI_Pantrova/favorite_food_scanning_images"));
-    QCOMPARE(copies.entryList({"*.png"}, QDir::Files).size(), 1);
+    QTRY_COMPARE(copies.entryList({"*.png"}, QDir::Files).size(), 1);
 
     // Esc back to the Scan Food page; its heart button (above the camera) opens the
-    // favourite scans, where the scan's card shows the photo.
-    QVERIFY(xdotool({"key", "Escape"}));
-    QTest::qWait(1200);
-    QVERIFY(click(windowWidth - 16 - 28, windowHeight - 80 - 16 - 28 - 76));
-    QTest::qWait(1500);
-    const QImage favorites = grab();
-    QVERIFY2(shareOf(favorites, QRect(304, 0, windowWidth - 304, windowHeight), qRgb(0xC8, 0x8A, 0x3E), 40) > 0.05,
+    // favourite scans, where the scan's card shows the photo (read from its copy).
+    QVERIFY(m_app.keyAndSettle("Escape"));
+    QVERIFY(m_app.clickAndSettle(windowWidth - 16 - 28, windowHeight - 80 - 16 - 28 - 76));
+    QVERIFY2(waitFor([&] {
+               return shareOf(grab(), QRect(304, 0, windowWidth - 304, windowHeight), qRgb(0xC8, 0x8A, 0x3E), 40) > 0.05;
+             }),
              "the saved scan's card");
 
     // The card opens the favourite scan: its photo in the header, the stored overview, and
     // no new question for the tabs already answered.
-    QVERIFY(click(150, 150));
-    QTest::qWait(1500);
-    QVERIFY2(shareOf(grab(), QRect(300, 100, 500, 150), qRgb(0xC8, 0x8A, 0x3E), 40) > 0.9, "the photo in the header");
+    QVERIFY(m_app.clickAndSettle(150, 150));
+    QVERIFY2(waitFor([&] { return shareOf(grab(), QRect(300, 100, 500, 150), qRgb(0xC8, 0x8A, 0x3E), 40) > 0.9; }),
+             "the photo in the header");
     QCOMPARE(m_gemini->requestCount(), 4);
-    QVERIFY(xdotool({"key", "Escape"}));
-    QTest::qWait(1200);
+    QVERIFY(m_app.keyAndSettle("Escape"));
 
     // The card's pink heart asks first; "Remove" takes the card away.
-    QVERIFY(click(497, 286));
-    QTest::qWait(1000);
+    QVERIFY(m_app.clickAndSettle(497, 286));
     QVERIFY2(shareOf(grab(), QRect(15, 71, 200, 140), qRgb(0xC8, 0x8A, 0x3E), 40) < 0.05, "the card under the dialog's veil");
-    QVERIFY(click(692, 488));
-    QTest::qWait(1500);
+    QVERIFY(m_app.clickAndSettle(692, 488));
     QVERIFY2(shareOf(grab(), QRect(0, 60, windowWidth, windowHeight - 60), qRgb(0xC8, 0x8A, 0x3E), 40) < 0.01,
              "no card left");
     QTRY_COMPARE(copies.entryList({"*.png"}, QDir::Files).size(), 0);

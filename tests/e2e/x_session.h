@@ -186,6 +186,12 @@ public:
     return key(keys) && waitForStill(before);
   }
 
+  // Clicks and waits for what the click changes on the screen to settle.
+  bool clickAndSettle(int x, int y) const {
+    const QImage before = grab();
+    return click(x, y) && waitForStill(before);
+  }
+
   const QProcessEnvironment &env() const { return m_env; }
 
 private:

@@ -52,10 +52,7 @@ FakeGemini::FakeGemini(QObject *parent) : FakeHttpServer(parent) {
     if (streamed)
       return streamReply();
     if (request.method == "POST" && request.path().startsWith(prefix) && request.path().endsWith(":generateContent")) {
-      for (const auto &[marker, reply] : m_repliesByBody)
-        if (request.body.contains(marker))
-          return reply;
-      return m_reply;
+      return replyForBody(request).value_or(m_reply);
     }
     if (request.method == "GET" && request.path().startsWith(prefix) && !request.path().contains(':'))
       return catalogue(request.path().mid(prefix.size()));

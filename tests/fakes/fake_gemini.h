@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -33,14 +32,6 @@ public:
     m_reply = std::move(reply);
     m_answer.reset();
   }
-  // Requests whose body holds `marker` get `reply` instead (the latest marker set first
-  // wins); a reply of status 0 forgets the marker.
-  void setReplyForBodyWith(const QByteArray &marker, Response reply) {
-    m_repliesByBody.removeIf([&marker](const auto &entry) { return entry.first == marker; });
-    if (reply.status != 0 || reply.kind != Response::Kind::Answer)
-      m_repliesByBody.prepend({marker, std::move(reply)});
-  }
-  void clearRepliesForBodies() { m_repliesByBody.clear(); }
   // Status 200 with `answer` as candidates[0].content.parts[0].text.
   void setAnswer(const QString &answer);
   // None (the default): the stream follows the reply.
@@ -83,7 +74,6 @@ private:
   std::optional<Response> m_stream;
   int m_streamEventCount = 4;
   int m_streamDelayMs = 0;
-  QList<QPair<QByteArray, Response>> m_repliesByBody;
   Response m_catalogueReply;
   QHash<QString, QStringList> m_models;
   QByteArray m_acceptedKey;

@@ -54,6 +54,19 @@ bool FakeHttpServer::start() {
 
 QUrl FakeHttpServer::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port())); }
 
+void FakeHttpServer::setReplyForBodyWith(const QByteArray &marker, Response reply) {
+  m_repliesByBody.removeIf([&marker](const auto &entry) { return entry.first == marker; });
+  if (reply.status != 0 || reply.kind != Response::Kind::Answer)
+    m_repliesByBody.prepend({marker, std::move(reply)});
+}
+
+std::optional<FakeHttpServer::Response> FakeHttpServer::replyForBody(const Request &request) const {
+  for (const auto &[marker, reply] : m_repliesByBody)
+    if (request.body.contains(marker))
+      return reply;
+  return std::nullopt;
+}
+
 void FakeHttpServer::holdUntilInFlight(int count, int timeoutMs) {
   m_holdCount = count;
   QTimer::singleShot(timeoutMs, this, &FakeHttpServer::releaseHeld);

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pantrova::testing {
 
@@ -73,6 +74,11 @@ public:
 
   void setHandler(Handler handler) { m_handler = std::move(handler); }
 
+  // Requests whose body holds `marker` get `reply` instead, where the handler asks
+  // replyForBody (the latest marker set first wins); a reply of status 0 forgets the marker.
+  void setReplyForBodyWith(const QByteArray &marker, Response reply);
+  void clearRepliesForBodies() { m_repliesByBody.clear(); }
+
   // Answers are held back until `count` requests are in flight together (or `timeoutMs`
   // passes), then all are released; shows that callers put them on the wire at once.
   void holdUntilInFlight(int count, int timeoutMs = 5000);
@@ -95,6 +101,10 @@ public:
 
 Q_SIGNALS:
   void requestReceived();
+
+protected:
+  // The reply set for the first marker `request`'s body holds, if any.
+  std::optional<Response> replyForBody(const Request &request) const;
 
 private:
   struct Pending {
@@ -119,6 +129,7 @@ private:
   QTcpServer m_server;
   QElapsedTimer m_clock;
   Handler m_handler;
+  QList<QPair<QByteArray, Response>> m_repliesByBody;
   QList<Request> m_requests;
   int m_inFlight = 0;
   int m_maxInFlight = 0;

@@ -78,9 +78,8 @@ FakeOpenAi::FakeOpenAi(QObject *parent) : FakeHttpServer(parent) {
     if (!m_requiredKey.isEmpty() && request.header("Authorization") != "Bearer " + m_requiredKey)
       return Response::json(fixture(QStringLiteral("error_401_invalid_key.json")), 401);
     if (request.method == "POST" && request.path() == "/v1/chat/completions") {
-      for (const auto &[marker, reply] : m_repliesByBody)
-        if (request.body.contains(marker))
-          return reply;
+      if (std::optional<Response> reply = replyForBody(request))
+        return *reply;
       const auto body = nlohmann::json::parse(request.body.begin(), request.body.end(), nullptr, false);
       const bool streamed = body.is_object() && body.contains("stream") && body["stream"] == true;
       return streamed ? streamReply() : m_reply;

@@ -3,7 +3,6 @@
 #include "fakes/fake_http_server.h"
 
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -32,14 +31,6 @@ public:
     m_reply = std::move(reply);
     m_answer.reset();
   }
-  // Requests whose body holds `marker` get `reply` instead (the latest marker set first
-  // wins); a reply of status 0 forgets the marker.
-  void setReplyForBodyWith(const QByteArray &marker, Response reply) {
-    m_repliesByBody.removeIf([&marker](const auto &entry) { return entry.first == marker; });
-    if (reply.status != 0 || reply.kind != Response::Kind::Answer)
-      m_repliesByBody.prepend({marker, std::move(reply)});
-  }
-  void clearRepliesForBodies() { m_repliesByBody.clear(); }
   // Status 200 with `answer` as choices[0].message.content.
   void setAnswer(const QString &answer);
   // None (the default): the stream follows the reply.
@@ -68,7 +59,6 @@ private:
   std::optional<Response> m_stream;
   int m_streamEventCount = 4;
   int m_streamDelayMs = 0;
-  QList<QPair<QByteArray, Response>> m_repliesByBody;
   QStringList m_models;
   QByteArray m_requiredKey;
 };

@@ -3,11 +3,6 @@
 // it leaves alone, and a favourite keeping it.
 
 #include "core/state/async_state.h"
-#include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
-#include "features/food_scanning/data/services/favorite_food_scanning_local_storage_service.h"
-#include "features/food_scanning/data/services/food_scanning_service.h"
-#include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
-#include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
 #include "features/food_scanning/views/providers/food_scan.h"
 #include "features/meals/data/models/diet_verdict.h"
 #include "features/meals/data/models/json_access.h"
@@ -41,19 +36,15 @@ class TestDietVerdict : public QObject {
   std::shared_ptr<storage::Box> m_settings;
   QString m_picture;
 
-  std::unique_ptr<FoodScan> newScan() {
-    return std::make_unique<FoodScan>(
-        std::make_shared<FavoriteFoodScanningViewmodelImpl>(std::make_shared<FavoriteFoodScanningHiveImpl>(),
-                                                            std::make_shared<FavoriteFoodScanningLocalStorageImpl>()),
-        std::make_shared<FoodScanningViewModelImpl>(std::make_shared<FoodScanningGeminiProVisionImpl>(), m_network));
-  }
-
-  // The provider's fake, chosen for the requests from now on.
-  FakeHttpServer &use(const QString &provider) {
-    qputenv("PANTROVA_AI_PROVIDER", provider.toUtf8());
+  FakeHttpServer &fakeOf(const QString &provider) {
     if (provider == QLatin1String("openai"))
       return m_openAi;
     return m_gemini;
+  }
+  // The provider's fake, chosen for the requests from now on.
+  FakeHttpServer &use(const QString &provider) {
+    qputenv("PANTROVA_AI_PROVIDER", provider.toUtf8());
+    return fakeOf(provider);
   }
 
   // The verdict request's reply on `provider`'s fake: the model answering `answer`.
@@ -62,16 +53,10 @@ class TestDietVerdict : public QObject {
     auto reply = FakeHttpServer::Response::json(openAi ? FakeOpenAi::replyBodyWithAnswer(answer)
                                                        : FakeGemini::replyBodyWithAnswer(answer));
     reply.delayMs = delayMs;
-    if (openAi)
-      m_openAi.setReplyForBodyWith(verdictMarker, reply);
-    else
-      m_gemini.setReplyForBodyWith(verdictMarker, reply);
+    fakeOf(provider).setReplyForBodyWith(verdictMarker, reply);
   }
   void failVerdict(const QString &provider, FakeHttpServer::Response reply) {
-    if (provider == QLatin1String("openai"))
-      m_openAi.setReplyForBodyWith(verdictMarker, reply);
-    else
-      m_gemini.setReplyForBodyWith(verdictMarker, reply);
+    fakeOf(provider).setReplyForBodyWith(verdictMarker, std::move(reply));
   }
 
   void storeChoices(bool vegan, bool glutenFree, const QStringList &avoided) {
@@ -194,7 +179,7 @@ private Q_SLOTS:
     storeChoices(true, true, {QStringLiteral("pork"), QStringLiteral("Sesame seeds")});
     answerVerdict(provider, answer);
 
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     scan->startFoodOverview(m_picture);
     QTRY_VERIFY(scan->overview()->isDone() && scan->verdict()->isDone());
     QCOMPARE(server.requestCount(), 2);
@@ -212,7 +197,7 @@ private Q_SLOTS:
   }
 
   void nothingToJudgeAsksNothing() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     scan->startFoodOverview(m_picture);
     QTRY_VERIFY(scan->overview()->isDone());
     QTest::qWait(50);
@@ -238,7 +223,7 @@ private Q_SLOTS:
     storeChoices(false, false, {QStringLiteral("alcohol")});
     failVerdict(provider, reply);
 
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     scan->startFoodOverview(m_picture);
     QTRY_VERIFY(scan->verdict()->isFailed());
     QTRY_VERIFY(scan->overview()->isDone());
@@ -267,7 +252,7 @@ private Q_SLOTS:
     use(QStringLiteral("gemini"));
     storeChoices(true, false, {});
     answerVerdict(QStringLiteral("gemini"), QString::fromLatin1(notFit), savedFirst ? 400 : 0);
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     scan->startFoodOverview(m_picture);
     QTRY_VERIFY(scan->overview()->isDone());
     if (!savedFirst)

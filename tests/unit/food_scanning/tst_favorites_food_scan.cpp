@@ -5,11 +5,7 @@
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
 #include "core/state/async_state.h"
-#include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
-#include "features/food_scanning/data/services/favorite_food_scanning_local_storage_service.h"
-#include "features/food_scanning/data/services/food_scanning_service.h"
 #include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
-#include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
 #include "features/food_scanning/views/providers/favorites_food_scan.h"
 #include "features/food_scanning/views/providers/food_scan.h"
 #include "features/food_scanning/views/providers/food_scan_questions.h"
@@ -91,12 +87,8 @@ class TestFavoritesFoodScan : public QObject {
 
   // A holder as the app makes it after a start: fresh services over the box as it is.
   std::unique_ptr<FavoritesFoodScan> newHolder() {
-    m_favoriteViewModel = std::make_shared<FailingUpdates>(std::make_shared<FavoriteFoodScanningViewmodelImpl>(
-        std::make_shared<FavoriteFoodScanningHiveImpl>(), std::make_shared<FavoriteFoodScanningLocalStorageImpl>()));
-    return std::make_unique<FavoritesFoodScan>(
-        m_favoriteViewModel,
-        std::make_shared<FoodScanningViewModelImpl>(std::make_shared<FoodScanningGeminiProVisionImpl>(), m_network),
-        nullptr);
+    m_favoriteViewModel = std::make_shared<FailingUpdates>(newFavoritesViewModel());
+    return std::make_unique<FavoritesFoodScan>(m_favoriteViewModel, newScanningViewModel(m_network), nullptr);
   }
 
   QString imagesFolder() const { return m_dir.filePath(QStringLiteral("AI_Pantrova/favorite_food_scanning_images")); }
@@ -109,9 +101,7 @@ class TestFavoritesFoodScan : public QObject {
     for (qsizetype i = 0; i < answers.size(); ++i)
       (*list)[i] = answers.at(i);
     FoodScanningResultModel record(id, when, picked, QStringLiteral("Overview of ") + id, list);
-    FavoriteFoodScanningViewmodelImpl saver(std::make_shared<FavoriteFoodScanningHiveImpl>(),
-                                            std::make_shared<FavoriteFoodScanningLocalStorageImpl>());
-    await(saver.saveToFavoirte(record));
+    await(newFavoritesViewModel()->saveToFavoirte(record));
     QFile::remove(picked);
     return FoodScanningResultModel::fromJson(m_box->get(id).value<storage::ValueMap>());
   }
@@ -337,8 +327,7 @@ private Q_SLOTS:
     // Saved now: the newest, at the top, with the copy's path the box has.
     const QString picked = m_dir.filePath(QStringLiteral("live.png"));
     writeAll(picked, readAll(QStringLiteral(PANTROVA_SOURCE_DIR "/tests/data/food_scanning/dish.png")));
-    FoodScan scan(m_favoriteViewModel,
-                  std::make_shared<FoodScanningViewModelImpl>(std::make_shared<FoodScanningGeminiProVisionImpl>(), m_network));
+    FoodScan scan(m_favoriteViewModel, newScanningViewModel(m_network));
     await(scan.getFoodOverview(picked));
     await(scan.toggleFavorite());
     const QString liveId = *scan.favoriteId();

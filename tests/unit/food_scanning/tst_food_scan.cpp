@@ -3,11 +3,6 @@
 
 #include "core/error/error_exceptions_with_message.h"
 #include "core/state/async_state.h"
-#include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
-#include "features/food_scanning/data/services/favorite_food_scanning_local_storage_service.h"
-#include "features/food_scanning/data/services/food_scanning_service.h"
-#include "features/food_scanning/viewmodels/favorite_food_scanning_viewmodel.h"
-#include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
 #include "features/food_scanning/views/providers/food_scan.h"
 #include "features/food_scanning/views/providers/food_scan_questions.h"
 #include "food_scanning_test_support.h"
@@ -53,13 +48,6 @@ class TestFoodScan : public QObject {
   std::shared_ptr<storage::Box> m_box;
   QString m_picture;
 
-  std::unique_ptr<FoodScan> newScan() {
-    return std::make_unique<FoodScan>(
-        std::make_shared<FavoriteFoodScanningViewmodelImpl>(std::make_shared<FavoriteFoodScanningHiveImpl>(),
-                                                            std::make_shared<FavoriteFoodScanningLocalStorageImpl>()),
-        std::make_shared<FoodScanningViewModelImpl>(std::make_shared<FoodScanningGeminiProVisionImpl>(), m_network));
-  }
-
   QString imagesFolder() const { return m_dir.filePath(QStringLiteral("AI_Pantrova/favorite_food_scanning_images")); }
   QStringList copies() const { return QDir(imagesFolder()).entryList(QDir::Files); }
 
@@ -84,7 +72,7 @@ private Q_SLOTS:
   }
 
   void overviewThenAChoiceAskedTwice() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     QSignalSpy changed(scan.get(), &FoodScan::changed);
     QCOMPARE(await(scan->getFoodOverview(m_picture)), QStringLiteral("Koshari, about 700 kcal."));
     QCOMPARE(scan->resultOverview(), QStringLiteral("Koshari, about 700 kcal."));
@@ -103,7 +91,7 @@ private Q_SLOTS:
   }
 
   void offlineChoiceIsAskedAgainOnline() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     await(scan->getFoodOverview(m_picture));
     m_network->online = false;
     QCOMPARE(failureOf(scan->getfoodMoreDetails(2)), QStringLiteral("You are currently offline"));
@@ -144,7 +132,7 @@ private Q_SLOTS:
     Localization::instance().setLanguage(language);
     m_network->online = online;
     m_gemini.setReply(reply);
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     QSignalSpy changed(scan.get(), &FoodScan::changed);
     QCOMPARE(failureOf(scan->getFoodOverview(m_picture)), message);
     QVERIFY(!scan->hasResultOverview());
@@ -158,7 +146,7 @@ private Q_SLOTS:
 
   // The message speaks the language current when the failure arrives.
   void messageInTheLanguageAtTheFailure() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     FakeHttpServer::Response slow = FakeHttpServer::Response::json("{}", 500);
     slow.delayMs = 300;
     m_gemini.setReply(slow);
@@ -169,7 +157,7 @@ private Q_SLOTS:
   }
 
   void saveThenAnswerRewritesTheFavourite() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     await(scan->getFoodOverview(m_picture));
     QSignalSpy changed(scan.get(), &FoodScan::changed);
     await(scan->toggleFavorite());
@@ -196,7 +184,7 @@ private Q_SLOTS:
   }
 
   void toggleTwiceLeavesNothing() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     await(scan->getFoodOverview(m_picture));
     await(scan->toggleFavorite());
     QCOMPARE(m_box->length(), 1);
@@ -210,7 +198,7 @@ private Q_SLOTS:
   // A save that fails leaves the scan no favourite, so the heart does not claim a record
   // that was never stored, and the next toggle saves again.
   void failedSaveIsNoFavourite() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     await(scan->getFoodOverview(m_picture));
     // The documents folder lies under a file, so no folder can be made there.
     const QString blocker = m_dir.filePath(QStringLiteral("a-file"));
@@ -231,7 +219,7 @@ private Q_SLOTS:
   // scan's back) leaves the scan a favourite as far as it knows, and its copy in place. A
   // copy removed by hand is no failure: the removal goes through.
   void failedRemovalKeepsTheFavourite() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     await(scan->getFoodOverview(m_picture));
     await(scan->toggleFavorite());
     await(m_box->deleteKey(*scan->favoriteId()));
@@ -240,7 +228,7 @@ private Q_SLOTS:
     QVERIFY(scan->isFavorite());
     QCOMPARE(copies().size(), 1);
 
-    auto other = newScan();
+    auto other = newScan(m_network);
     await(other->getFoodOverview(m_picture));
     await(other->toggleFavorite());
     QVERIFY(QFile::remove(imagesFolder() + QLatin1Char('/') + *other->favoriteId() + QStringLiteral(".png")));
@@ -251,7 +239,7 @@ private Q_SLOTS:
 
   void promptsKeepTheLanguageOfConstruction() {
     Localization::instance().setLanguage(QStringLiteral("ar"));
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     QCOMPARE(scan->questions(), foodScanPrompts(QStringLiteral("ar")));
     await(scan->getFoodOverview(m_picture));
     Localization::instance().setLanguage(QStringLiteral("en"));
@@ -265,7 +253,7 @@ private Q_SLOTS:
   // The screen that owned the scan is gone before the answer arrives: the caller still
   // gets it, and nothing touches the destroyed object.
   void destroyedWhileWaiting() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     FakeHttpServer::Response slow = FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer("late"));
     slow.delayMs = 200;
     m_gemini.setReply(slow);
@@ -313,7 +301,7 @@ private Q_SLOTS:
 
   // What a screen binds to: one state per operation.
   void screenStates() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     AsyncState *overview = scan->overview();
     scan->startFoodOverview(m_picture);
     QVERIFY(overview->isLoading());
@@ -359,7 +347,7 @@ private Q_SLOTS:
   // lands in it), and nothing warns.
   void closedScreenGetsNoLateResult() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     FakeHttpServer::Response slow = FakeHttpServer::Response::json(FakeGemini::replyBodyWithAnswer("late"));
     slow.delayMs = 100;
     m_gemini.setReply(slow);
@@ -367,7 +355,7 @@ private Q_SLOTS:
     QTRY_COMPARE(m_gemini.requestCount(), 1);
     scan.reset();
 
-    auto next = newScan();
+    auto next = newScan(m_network);
     QSignalSpy holderChanges(next.get(), &FoodScan::changed);
     QSignalSpy overviewChanges(next->overview(), &AsyncState::changed);
     // The reply goes out, and has time to be read and handed on.
@@ -380,7 +368,7 @@ private Q_SLOTS:
   }
 
   void choiceOutOfRange() {
-    auto scan = newScan();
+    auto scan = newScan(m_network);
     await(scan->getFoodOverview(m_picture));
     QCOMPARE(failureOf(scan->getfoodMoreDetails(4)), QStringLiteral("An unexpected error happened."));
     QCOMPARE(failureOf(scan->getfoodMoreDetails(-1)), QStringLiteral("An unexpected error happened."));

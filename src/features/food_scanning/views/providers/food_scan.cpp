@@ -73,12 +73,7 @@ QCoro::Task<DietVerdict> FoodScan::getDietVerdict(QString imagePath, DietChoices
     _dietVerdict = verdict;
     Q_EMIT changed();
     // A favourite saved before the verdict came keeps it too.
-    if (_favoriteId) {
-      auto update = _updateFavorite(m_favoriteViewModel, _record());
-      Q_UNUSED(update);
-      if (FavoritesFoodScan *favorites = FavoritesFoodScan::ifCreated())
-        favorites->favoriteAnswered(_record());
-    }
+    _favoriteAnswered();
   }
   co_return verdict;
 }
@@ -143,7 +138,6 @@ QCoro::Task<QString> FoodScan::getfoodMoreDetails(int index, AsyncState::Progres
 
   const QPointer<FoodScan> self(this);
   const auto viewModel = m_foodScanningViewModel;
-  const auto favoriteViewModel = m_favoriteViewModel;
   const SharedQuestionsResults answers = _questionsResults;
   std::exception_ptr failure;
   QString answer;
@@ -158,13 +152,7 @@ QCoro::Task<QString> FoodScan::getfoodMoreDetails(int index, AsyncState::Progres
   if (self) {
     (*answers)[index] = answer;
     Q_EMIT changed();
-    if (_favoriteId) {
-      // Started, not awaited: the answer is shown at once, whatever the save does.
-      auto update = _updateFavorite(favoriteViewModel, _record());
-      Q_UNUSED(update);
-      if (FavoritesFoodScan *favorites = FavoritesFoodScan::ifCreated())
-        favorites->favoriteAnswered(_record());
-    }
+    _favoriteAnswered();
   }
   co_return answer;
 }
@@ -231,6 +219,16 @@ QCoro::Task<void> FoodScan::_deleteFavorite() {
     _favoriteDateTime.reset();
     Q_EMIT changed();
   }
+}
+
+void FoodScan::_favoriteAnswered() {
+  if (!_favoriteId)
+    return;
+  // Started, not awaited: the answer is shown at once, whatever the save does.
+  auto update = _updateFavorite(m_favoriteViewModel, _record());
+  Q_UNUSED(update);
+  if (FavoritesFoodScan *favorites = FavoritesFoodScan::ifCreated())
+    favorites->favoriteAnswered(_record());
 }
 
 QCoro::Task<void> FoodScan::_updateFavorite(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewModel,

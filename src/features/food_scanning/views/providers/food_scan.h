@@ -113,6 +113,9 @@ private:
   // may outlive this object.
   static QCoro::Task<void> _updateFavorite(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewModel,
                                            FoodScanningResultModel record);
+  // After a new answer or verdict: a favourite scan is stored again with it, and the open
+  // list of favourites shows it. Nothing while the scan is no favourite.
+  void _favoriteAnswered();
   // The favourite record of this scan as it stands; throws when the overview is missing.
   FoodScanningResultModel _record() const;
   // A streamed answer's link to this scan: `progress` sees it grow while the scan lives.
