@@ -26,7 +26,7 @@ QByteArray FakeGemini::replyBodyWithAnswer(const QString &answer) {
   return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-FakeGemini::FakeGemini(QObject *parent) : FakeHttpServer(parent) {
+FakeGemini::FakeGemini(QObject *parent) : FakeModelServer(parent) {
   setAnswer(QString::fromUtf8(fixture(QStringLiteral("meals/answer_koshari.md"))));
   const QStringList writes{QStringLiteral("generateContent"), QStringLiteral("countTokens")};
   m_models = {{QStringLiteral("gemini-flash-latest"), writes},
@@ -52,7 +52,7 @@ FakeGemini::FakeGemini(QObject *parent) : FakeHttpServer(parent) {
     if (streamed)
       return streamReply();
     if (request.method == "POST" && request.path().startsWith(prefix) && request.path().endsWith(":generateContent")) {
-      return replyForBody(request).value_or(m_reply);
+      return replyForBody(request).value_or(reply());
     }
     if (request.method == "GET" && request.path().startsWith(prefix) && !request.path().contains(':'))
       return catalogue(request.path().mid(prefix.size()));
@@ -85,11 +85,6 @@ FakeHttpServer::Response FakeGemini::catalogue(const QByteArray &model) const {
                                         {"supportedGenerationMethods", methods}};
   const std::string text = entry.dump(2);
   return Response::json(QByteArray(text.data(), qsizetype(text.size())));
-}
-
-void FakeGemini::setAnswer(const QString &answer) {
-  m_reply = Response::json(replyBodyWithAnswer(answer));
-  m_answer = answer;
 }
 
 QByteArray FakeGemini::event(const QByteArray &json) {
@@ -125,15 +120,11 @@ QList<QByteArray> FakeGemini::streamEvents(const QString &answer, int count) {
   return events;
 }
 
-FakeHttpServer::Response FakeGemini::streamReply() const {
-  if (m_stream)
-    return *m_stream;
-  if (m_answer)
-    return Response::stream(streamEvents(*m_answer, m_streamEventCount), m_streamDelayMs);
-  if (m_reply.kind == Response::Kind::Answer && m_reply.status == 200)
+FakeHttpServer::Response FakeGemini::replyAsStream(const Response &reply) const {
+  if (reply.kind == Response::Kind::Answer && reply.status == 200)
     // A comment first, then the reply after the reply's own delay: a slow answer stays slow.
-    return Response::stream({": waiting\r\n\r\n", event(m_reply.body)}, std::max(m_reply.delayMs, m_streamDelayMs));
-  return m_reply;
+    return Response::stream({": waiting\r\n\r\n", event(reply.body)}, std::max(reply.delayMs, streamDelayMs()));
+  return reply;
 }
 
 } // namespace pantrova::testing

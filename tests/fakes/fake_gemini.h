@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fakes/fake_http_server.h"
+#include "fakes/fake_model_server.h"
 
 #include <QHash>
 #include <QList>
@@ -22,25 +22,13 @@ namespace pantrova::testing {
 // gets an answer shows the key went in the header and not in the address. With
 // setAcceptedKey, a request carrying another key gets the service's 400 API_KEY_INVALID
 // instead, whatever it asked.
-class FakeGemini : public FakeHttpServer {
+class FakeGemini : public FakeModelServer {
   Q_OBJECT
 
 public:
   explicit FakeGemini(QObject *parent = nullptr);
 
-  void setReply(Response reply) {
-    m_reply = std::move(reply);
-    m_answer.reset();
-  }
-  // Status 200 with `answer` as candidates[0].content.parts[0].text.
-  void setAnswer(const QString &answer);
-  // None (the default): the stream follows the reply.
-  void setStream(std::optional<Response> stream) { m_stream = std::move(stream); }
-  // How many events the answer is cut into when it streams, and the pause between them.
-  void setStreamEventCount(int count, int delayMs = 0) {
-    m_streamEventCount = count;
-    m_streamDelayMs = delayMs;
-  }
+  // setAnswer puts the answer in candidates[0].content.parts[0].text.
 
   // `answer` as `count` events of about equal length, the last with finishReason STOP: the
   // whole stream as its server writes it, one string per event.
@@ -67,13 +55,12 @@ private:
   static Response serviceError(int status, const char *state, const char *message);
   Response catalogue(const QByteArray &model) const;
 
-  Response streamReply() const;
+  QByteArray wholeReply(const QString &answer) const override { return replyBodyWithAnswer(answer); }
+  QList<QByteArray> answerEvents(const QString &answer, int count) const override {
+    return streamEvents(answer, count);
+  }
+  Response replyAsStream(const Response &reply) const override;
 
-  Response m_reply;
-  std::optional<QString> m_answer;
-  std::optional<Response> m_stream;
-  int m_streamEventCount = 4;
-  int m_streamDelayMs = 0;
   Response m_catalogueReply;
   QHash<QString, QStringList> m_models;
   QByteArray m_acceptedKey;

@@ -30,11 +30,6 @@ QByteArray FakeOpenAi::replyBodyWithAnswer(const QString &answer) {
   return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-void FakeOpenAi::setAnswer(const QString &answer) {
-  m_reply = Response::json(replyBodyWithAnswer(answer));
-  m_answer = answer;
-}
-
 QList<QByteArray> FakeOpenAi::streamEvents(const QString &answer, int count) {
   const auto chunk = [](const nlohmann::ordered_json &delta, const nlohmann::ordered_json &finish) {
     const nlohmann::ordered_json event = {{"id", "chatcmpl-1"},
@@ -61,17 +56,9 @@ QList<QByteArray> FakeOpenAi::streamEvents(const QString &answer, int count) {
   return events;
 }
 
-FakeHttpServer::Response FakeOpenAi::streamReply() const {
-  if (m_stream)
-    return *m_stream;
-  if (m_answer)
-    return Response::stream(streamEvents(*m_answer, m_streamEventCount), m_streamDelayMs);
-  return m_reply;
-}
-
 QUrl FakeOpenAi::apiBaseUrl() const { return QUrl(baseUrl().toString() + QStringLiteral("/v1")); }
 
-FakeOpenAi::FakeOpenAi(QObject *parent) : FakeHttpServer(parent) {
+FakeOpenAi::FakeOpenAi(QObject *parent) : FakeModelServer(parent) {
   setAnswer(QString::fromUtf8(fixture(QStringLiteral("recipe_koshari.json"))));
   m_models = {QStringLiteral("llama3.2:3b"), QStringLiteral("llava:7b"), QStringLiteral("qwen2.5vl:7b")};
   setHandler([this](const Request &request) {
@@ -82,7 +69,7 @@ FakeOpenAi::FakeOpenAi(QObject *parent) : FakeHttpServer(parent) {
         return *reply;
       const auto body = nlohmann::json::parse(request.body.begin(), request.body.end(), nullptr, false);
       const bool streamed = body.is_object() && body.contains("stream") && body["stream"] == true;
-      return streamed ? streamReply() : m_reply;
+      return streamed ? streamReply() : reply();
     }
     if (request.method == "GET" && request.path() == "/v1/models") {
       nlohmann::ordered_json data = nlohmann::ordered_json::array();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fakes/fake_http_server.h"
+#include "fakes/fake_model_server.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ namespace pantrova::testing {
 // with "stream": true gets the stream set with setStream, else the answer as server-sent
 // events (setAnswer's text cut into streamEventCount events, then [DONE]; a reply set with
 // setReply as it is when it is no 200).
-class FakeOpenAi : public FakeHttpServer {
+class FakeOpenAi : public FakeModelServer {
   Q_OBJECT
 
 public:
@@ -27,18 +27,7 @@ public:
 
   QUrl apiBaseUrl() const; // "http://127.0.0.1:<port>/v1"
 
-  void setReply(Response reply) {
-    m_reply = std::move(reply);
-    m_answer.reset();
-  }
-  // Status 200 with `answer` as choices[0].message.content.
-  void setAnswer(const QString &answer);
-  // None (the default): the stream follows the reply.
-  void setStream(std::optional<Response> stream) { m_stream = std::move(stream); }
-  void setStreamEventCount(int count, int delayMs = 0) {
-    m_streamEventCount = count;
-    m_streamDelayMs = delayMs;
-  }
+  // setAnswer puts the answer in choices[0].message.content.
   // `answer` as a chat completion stream: a first event with the role, `count` events of
   // about equal length, one with finish_reason "stop", and "data: [DONE]"; one string per
   // event, lines ending in LF as the local servers write them.
@@ -52,13 +41,11 @@ public:
   static QByteArray fixture(const QString &name);
 
 private:
-  Response streamReply() const;
+  QByteArray wholeReply(const QString &answer) const override { return replyBodyWithAnswer(answer); }
+  QList<QByteArray> answerEvents(const QString &answer, int count) const override {
+    return streamEvents(answer, count);
+  }
 
-  Response m_reply;
-  std::optional<QString> m_answer;
-  std::optional<Response> m_stream;
-  int m_streamEventCount = 4;
-  int m_streamDelayMs = 0;
   QStringList m_models;
   QByteArray m_requiredKey;
 };
