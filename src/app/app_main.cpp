@@ -152,16 +152,18 @@ int showStartupFailure(QQmlApplicationEngine &engine, const StartupFailure &fail
 
 // Waits until nothing has been drawn for a while (animations, images), then grabs.
 void grabWhenSettled(QQuickWindow *window, const QString &file) {
-  // The window takes the pointer as resting on its corner, where it would hover (and show
-  // the tooltip of) whatever button sits there; a picture of a screen shows it untouched.
-  QObject::connect(
-      window, &QQuickWindow::frameSwapped, window,
-      [window] {
-        // Into the window and out again: the screen tells the window the pointer left.
-        QCursor::setPos(window->screen(), window->geometry().center());
-        QCursor::setPos(window->screen(), window->geometry().topLeft() - QPoint(100, 100));
-      },
-      Qt::SingleShotConnection);
+  // Offscreen, the window takes the pointer as resting on its corner, where it would hover
+  // (and show the tooltip of) whatever button sits there; a picture of a screen shows it
+  // untouched. (On a real display the pointer is the user's and stays where it is.)
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [window] {
+          // Into the window and out again: the screen tells the window the pointer left.
+          QCursor::setPos(window->screen(), window->geometry().center());
+          QCursor::setPos(window->screen(), window->geometry().topLeft() - QPoint(100, 100));
+        },
+        Qt::SingleShotConnection);
   auto *timer = new QTimer(window);
   timer->setSingleShot(true);
   timer->setInterval(600);
