@@ -392,7 +392,9 @@ TestCase {
         tryCompare(Navigator, "depth", 1)
         tryCompare(app.homePage, "opacity", 1)
         mouseClick(find(app, "tab_1"))
-        tryVerify(() => find(app, "favoritesGrid") !== null && find(app, "favoritesGrid").visible)
+        // The page's types are compiled when it is first made: on a busy machine that takes
+        // a few seconds.
+        tryVerify(() => findItem(app.contentItem, "favoritesGrid") !== null && findItem(app.contentItem, "favoritesGrid").visible, 20000)
         // The tab slides in.
         tryCompare(find(app, "mealTabsPages"), "swiping", false)
         const grid = find(app, "favoritesGrid")
