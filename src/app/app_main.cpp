@@ -31,6 +31,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -207,6 +208,10 @@ int runApp(int argc, char *argv[]) {
     countProblemsForSelfTest();
 
   QGuiApplication app(argc, argv);
+  // The registry's objects (the theme's fonts and animation, the open box files) go at every
+  // return while the application still exists, after the engine and the window; left to the
+  // end of the process they would outlive it.
+  const auto disposeRegistry = qScopeGuard([] { sl.reset(); });
   QGuiApplication::setApplicationName(QStringLiteral("AI Pantrova"));
   QGuiApplication::setOrganizationName(QStringLiteral("AI Pantrova"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("AI Pantrova"));
@@ -232,7 +237,7 @@ int runApp(int argc, char *argv[]) {
 
   // The keyring answers over D-Bus, in the background; the first search or scan comes later
   // and waits for it if it must.
-  auto keyringAnswer = ApiKeyStore::instance().load();
+  auto keyringAnswer = sl.holder<ApiKeyStores>()->of().load();
   Q_UNUSED(keyringAnswer);
 
   // Every face is registered here, on this thread, before the engine, the style or any text
@@ -250,7 +255,7 @@ int runApp(int argc, char *argv[]) {
     dataDir = scratch->path();
   }
   if (!options->screenshot.isEmpty() || options->selfTest)
-    Platform::instance()->setDryRun(true);
+    sl.holder<Platform>()->setDryRun(true);
 
   try {
     // QCoro::waitFor never returns when the task throws; this one rethrows.
@@ -283,14 +288,14 @@ int runApp(int argc, char *argv[]) {
       std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
       return 1;
     }
-    if (!Navigator::instance()->pushScreen(QVariant::fromValue(item)))
+    if (!sl.holder<Navigator>()->pushScreen(QVariant::fromValue(item)))
       return 1;
   }
   if (options->page)
-    Navigator::instance()->setHomePage(*options->page);
-  if (!options->route.isEmpty() && !Navigator::instance()->push(options->route, options->routeArgument)) {
+    sl.holder<Navigator>()->setHomePage(*options->page);
+  if (!options->route.isEmpty() && !sl.holder<Navigator>()->push(options->route, options->routeArgument)) {
     std::fprintf(stderr, "--route: no route named %s; the routes are %s\n", qPrintable(options->route),
-                 qPrintable(Navigator::instance()->routeNames().join(QStringLiteral(", "))));
+                 qPrintable(sl.holder<Navigator>()->routeNames().join(QStringLiteral(", "))));
     return 2;
   }
 

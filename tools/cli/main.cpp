@@ -1,12 +1,14 @@
 #include "cli/commands.h"
 
 #include "core/config/api_key_store.h"
+#include "core/di/service_locator.h"
 #include "storage/blocking_wait.h"
 
 #include "pantrova_version.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <iterator>
@@ -50,6 +52,9 @@ int main(int argc, char *argv[]) {
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
+  // The registry's objects (the open box files, the key stores) go at every return while the
+  // application still exists; left to the end of the process they would outlive it.
+  const auto disposeRegistry = qScopeGuard([] { pantrova::sl.reset(); });
   QCoreApplication::setApplicationName(QStringLiteral("pantrova-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(PANTROVA_VERSION));
   QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -73,7 +78,7 @@ int main(int argc, char *argv[]) {
       const QStringList offline{QStringLiteral("box"), QStringLiteral("split"), QStringLiteral("direction")};
       if (!offline.contains(name))
         for (const auto provider : {pantrova::Config::Provider::Gemini, pantrova::Config::Provider::OpenAi})
-          pantrova::storage::blockingWait(pantrova::ApiKeyStore::instance(provider).load());
+          pantrova::storage::blockingWait(pantrova::sl.holder<pantrova::ApiKeyStores>()->of(provider).load());
       return command.run(arguments);
     }
   err << "pantrova-cli: unknown command '" << name << "'\n";

@@ -1,5 +1,6 @@
 // The navigator refuses what the route table does not hold, loudly, and hands everything
 // else to the shell with the page's route name and argument.
+#include "core/di/service_locator.h"
 #include "core/ui/navigator.h"
 #include "core/ui/routes.h"
 
@@ -31,7 +32,7 @@ class TestNavigator : public QObject {
 
 private Q_SLOTS:
   void withoutShellNothingIsPushed() {
-    Navigator *navigator = Navigator::instance();
+    Navigator *navigator = sl.holder<Navigator>();
     navigator->attach(nullptr, {});
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no shell"));
     QVERIFY(!navigator->push(Routes::mealDetail));
@@ -48,7 +49,7 @@ private Q_SLOTS:
   void unknownNamesAreRefusedLoudly() {
     QFETCH(QString, name);
     FakeShell shell;
-    Navigator *navigator = Navigator::instance();
+    Navigator *navigator = sl.holder<Navigator>();
     navigator->attach(&shell, {Routes::mealsSettings, Routes::mealDetail});
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no route named"));
     QVERIFY(!navigator->push(name));
@@ -61,7 +62,7 @@ private Q_SLOTS:
 
   void knownRoutesReachTheShell() {
     FakeShell shell;
-    Navigator *navigator = Navigator::instance();
+    Navigator *navigator = sl.holder<Navigator>();
     navigator->attach(&shell, {Routes::mealsSettings, Routes::mealDetail});
     QVERIFY(navigator->hasRoute(Routes::mealDetail));
     QVERIFY(navigator->push(Routes::mealDetail, QVariantMap{{"id", "m1"}}));

@@ -4,6 +4,7 @@
 // Gemini and the picture copies at a scratch folder, a connectivity probe the test
 // switches, the favourites box in a scratch folder, and a way to await a task.
 
+#include "core/di/service_locator.h"
 #include "core/network/network_info.h"
 #include "fakes/fake_gemini.h"
 #include "storage/blocking_wait.h"
@@ -42,7 +43,7 @@ public:
 
 // The favourites box opened in `folder` as start-up opens it.
 inline std::shared_ptr<storage::Box> openFavoritesBox(const QString &folder) {
-  storage::BoxStore &store = storage::BoxStore::instance();
+  storage::BoxStore &store = *sl.holder<storage::BoxStore>();
   store.setHomeDirectory(folder);
   return storage::blockingWait(store.openBox(QStringLiteral("favorite_food_scanning_results"),
                                              QMetaType::fromType<storage::ValueMap>()));
