@@ -31,7 +31,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -208,10 +207,6 @@ int runApp(int argc, char *argv[]) {
     countProblemsForSelfTest();
 
   QGuiApplication app(argc, argv);
-  // The registry's objects (the theme's fonts and animation, the open box files) go at every
-  // return while the application still exists, after the engine and the window; left to the
-  // end of the process they would outlive it.
-  const auto disposeRegistry = qScopeGuard([] { sl.reset(); });
   QGuiApplication::setApplicationName(QStringLiteral("AI Pantrova"));
   QGuiApplication::setOrganizationName(QStringLiteral("AI Pantrova"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("AI Pantrova"));

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QTextStream>
 
 #include <iterator>
@@ -52,9 +51,6 @@ int main(int argc, char *argv[]) {
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
-  // The registry's objects (the open box files, the key stores) go at every return while the
-  // application still exists; left to the end of the process they would outlive it.
-  const auto disposeRegistry = qScopeGuard([] { pantrova::sl.reset(); });
   QCoreApplication::setApplicationName(QStringLiteral("pantrova-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(PANTROVA_VERSION));
   QStringList arguments = QCoreApplication::arguments().mid(1);

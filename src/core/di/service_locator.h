@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -38,6 +40,22 @@ public:
     using std::logic_error::logic_error;
   };
 
+  // The process's registry disposes of its objects when the application object goes, at the
+  // start of its destructor: the theme's animation and fonts or the open box files would not
+  // survive being destroyed after it, when the process ends. So no main() and no test has
+  // to remember it.
+  struct DisposedWithApplication {};
+
+  ServiceLocator() = default;
+  explicit ServiceLocator(DisposedWithApplication) { s_disposedWithApplication = this; }
+  ServiceLocator(const ServiceLocator &) = delete;
+  ServiceLocator &operator=(const ServiceLocator &) = delete;
+  ~ServiceLocator() {
+    reset();
+    if (s_disposedWithApplication == this)
+      s_disposedWithApplication = nullptr;
+  }
+
   template <class T> void registerLazySingleton(std::function<std::shared_ptr<T>()> provider) {
     add<T>(std::move(provider), /*singleton=*/true);
   }
@@ -69,6 +87,7 @@ public:
       // What the provider looked up while it ran was made before it, and is disposed after it.
       m_madeInOrder.push_back(found->first);
       entry.instance = std::move(made);
+      disposeWithApplication();
     }
     return std::static_pointer_cast<T>(entry.instance);
   }
@@ -101,9 +120,9 @@ public:
   }
 
   // Forgets every registration and disposes every singleton (tests, before a new
-  // composition of the same process, and at the end of main() while the application object
-  // still exists). The newest goes first, so each object outlives those made with it. A
-  // lookup from a destructor finds the registry already empty.
+  // composition of the same process, and as the application object goes). The newest goes
+  // first, so each object outlives those made with it. A lookup from a destructor finds the
+  // registry already empty.
   void reset() {
     auto entries = std::move(m_entries);
     auto madeInOrder = std::move(m_madeInOrder);
@@ -117,6 +136,18 @@ public:
   }
 
 private:
+  void disposeWithApplication() {
+    if (s_disposedWithApplication != this || !QCoreApplication::instance() ||
+        m_application == QCoreApplication::instance())
+      return;
+    // Once per application object: its destructor runs the routines, then forgets them.
+    m_application = QCoreApplication::instance();
+    qAddPostRoutine([] {
+      if (s_disposedWithApplication)
+        s_disposedWithApplication->reset();
+    });
+  }
+
   struct Entry {
     std::function<std::shared_ptr<void>()> provider;
     bool singleton = false;
@@ -131,9 +162,11 @@ private:
   std::unordered_map<std::type_index, Entry> m_entries;
   // The singletons in the order they were made.
   std::vector<std::type_index> m_madeInOrder;
+  QPointer<QCoreApplication> m_application;
+  static inline ServiceLocator *s_disposedWithApplication = nullptr;
 };
 
 // The process-wide registry, filled once by init() in the composition root.
-inline ServiceLocator sl;
+inline ServiceLocator sl{ServiceLocator::DisposedWithApplication{}};
 
 } // namespace pantrova
