@@ -97,7 +97,7 @@ void writePhotograph(const QString &path) {
 // card still decodes its own file).
 void fillFavorites(const QString &dataDir, int count) {
   storage::blockingWait(initHiveBoxes(dataDir));
-  auto box = storage::BoxStore::instance().box(QStringLiteral("favorite_food_scanning_results"),
+  auto box = sl.holder<storage::BoxStore>()->box(QStringLiteral("favorite_food_scanning_results"),
                                                QMetaType::fromType<storage::ValueMap>());
   const QString folder = dataDir + QStringLiteral("/AI_Pantrova/favorite_food_scanning_images");
   QDir().mkpath(folder);
@@ -124,7 +124,7 @@ void fillFavorites(const QString &dataDir, int count) {
     std::fprintf(stderr, "the box holds %lld favourites, not %d\n", static_cast<long long>(box->length()), count);
     std::exit(2);
   }
-  storage::blockingWait(storage::BoxStore::instance().closeAll());
+  storage::blockingWait(sl.holder<storage::BoxStore>()->closeAll());
 }
 
 // Milliseconds from the push of `screen` to the first frame whose cards in view show
@@ -205,7 +205,7 @@ int measureOpening(int argc, char *argv[], const QString &dataDir, const QString
     clock.start();
     // The real screen by its route, as the app opens it; the yardstick by its address.
     const QVariant target = screenUrl == realScreen ? QVariant(Routes::allFavoriteFoodScan) : QVariant(QUrl(screenUrl));
-    screen = qobject_cast<QQuickItem *>(Navigator::instance()->slideIn(target));
+    screen = qobject_cast<QQuickItem *>(sl.holder<Navigator>()->slideIn(target));
     if (!screen) {
       std::fprintf(stderr, "%s did not open\n", qPrintable(screenUrl));
       QCoreApplication::exit(1);

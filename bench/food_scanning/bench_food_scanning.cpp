@@ -8,6 +8,7 @@
 //
 //   bench_food_scanning [rounds]        exit status 1 when a goal is missed
 
+#include "core/di/service_locator.h"
 #include "fakes/fake_gemini.h"
 #include "features/food_scanning/data/services/food_scanning_service.h"
 #include "core/network/http_client.h"
@@ -108,7 +109,7 @@ int main(int argc, char *argv[]) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("photograph.jpg"));
   const QByteArray photograph = writePhotograph(path);
-  Localization::instance().setLanguage(QStringLiteral("en"));
+  sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
   const QString instruction = FoodScanningGeminiProVisionImpl::instruction();
   out << "photograph: 6000 x 4000 JPEG, " << photograph.size() / 1024 << " KiB\n";
 

@@ -61,7 +61,7 @@ QProcessEnvironment environment(const QString &dataDir) {
 // each saved a second after the one before.
 void fillFavorites(const QString &dataDir, int count) {
   storage::blockingWait(initHiveBoxes(dataDir));
-  auto box = storage::BoxStore::instance().box(QStringLiteral("favorite_meals"), QMetaType::fromType<Meal>());
+  auto box = sl.holder<storage::BoxStore>()->box(QStringLiteral("favorite_meals"), QMetaType::fromType<Meal>());
   QList<QPair<storage::BoxKey, QVariant>> entries;
   for (int i = 0; i < count; ++i) {
     MealFields f = dummyMeals().at(i % dummyMeals().size()).fields();
@@ -75,7 +75,7 @@ void fillFavorites(const QString &dataDir, int count) {
     std::fprintf(stderr, "the box holds %lld favourites, not %d\n", static_cast<long long>(box->length()), count);
     std::exit(2);
   }
-  storage::blockingWait(storage::BoxStore::instance().closeAll());
+  storage::blockingWait(sl.holder<storage::BoxStore>()->closeAll());
 }
 
 double timeToFirstFrame(const QString &app, const QString &dataDir) {
@@ -177,7 +177,7 @@ int main(int argc, char *argv[]) {
   const int runs = argc >= 3 ? std::max(3, atoi(argv[2])) : 7;
   QTemporaryDir empty, full;
   storage::blockingWait(initHiveBoxes(empty.path()));
-  storage::blockingWait(storage::BoxStore::instance().closeAll());
+  storage::blockingWait(sl.holder<storage::BoxStore>()->closeAll());
   fillFavorites(full.path(), favoriteCount);
 
   std::vector<double> startEmpty, startFull, switchEmpty, switchFull;

@@ -14,6 +14,7 @@
 //
 //   bench_food_scan_report [rounds]        exit status 1 when a goal is missed
 
+#include "core/di/service_locator.h"
 #include "features/food_scanning/views/widgets/share_as_pdf/generate_food_scan_from_images.h"
 #include "l10n/localization.h"
 #include "storage/blocking_wait.h"
@@ -97,7 +98,7 @@ Timing timeGrowth(const QString &photo, const QString &overview, int rounds) {
 int main(int argc, char *argv[]) {
   QGuiApplication app(argc, argv);
   const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-  Localization::instance().setLanguage(QStringLiteral("en"));
+  sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
   QTemporaryDir dir;
   const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
   const qint64 photoSize = writePhotograph(photo);

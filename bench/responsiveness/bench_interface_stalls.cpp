@@ -15,6 +15,7 @@
 //
 //   bench_interface_stalls [rounds]        exit status 1 when a goal is missed
 
+#include "core/di/service_locator.h"
 #include "core/network/http_client.h"
 #include "fakes/fake_gemini.h"
 #include "fakes/fake_wikipedia.h"
@@ -225,7 +226,7 @@ int main(int argc, char *argv[]) {
   QTemporaryDir dir;
   qputenv("PANTROVA_CONFIG_FILE", dir.filePath(QStringLiteral("settings.ini")).toUtf8());
   qputenv("PANTROVA_GEMINI_API_KEY", "bench-key");
-  Localization::instance().setLanguage(QStringLiteral("en"));
+  sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
 
   // The fakes answer from a thread of their own, so serving never counts as a stall here.
   QThread serverThread;

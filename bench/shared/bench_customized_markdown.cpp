@@ -9,6 +9,7 @@
 //                  spacing, direction) and laid out at 800 px
 //   view           the QML view in a window: text set until its height is known
 
+#include "core/di/service_locator.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/fonts.h"
 #include "core/theme/theme.h"
@@ -90,7 +91,7 @@ int main(int argc, char *argv[]) {
     out << "no fixture answers with tables found\n";
     return 2;
   }
-  pantrova::MarkdownStyle style = pantrova::MarkdownStyle::fromTheme(pantrova::Theme::instance()->targetScheme());
+  pantrova::MarkdownStyle style = pantrova::MarkdownStyle::fromTheme(pantrova::sl.holder<pantrova::Theme>()->targetScheme());
 
   qreal baselineHeight = 0, documentHeight = 0, viewHeight = 0;
   const double baseline = bestMs(rounds, [&] {

@@ -6,6 +6,7 @@
 //   bench_theme_change [rounds]        exit status 1 when a colour change costs the styled
 //                                      texts more than 1.3 times the colour-only ones
 
+#include "core/di/service_locator.h"
 #include "core/theme/fonts.h"
 #include "core/theme/theme.h"
 
@@ -108,7 +109,7 @@ struct Bench {
 
   // One change, from its start to the last frame of its animation.
   double change(const QColor &seed, bool dark) {
-    pantrova::Theme *theme = pantrova::Theme::instance();
+    pantrova::Theme *theme = pantrova::sl.holder<pantrova::Theme>();
     const double start = threadCpuMs();
     theme->apply(seed, dark, true);
     control.polishItems();
@@ -143,7 +144,7 @@ int main(int argc, char *argv[]) {
 
   const QColor green = QColor::fromRgba(0xFF5FBE1E);
   const QColor red = QColor::fromRgba(0xFFF44336);
-  pantrova::Theme::instance()->apply(green, false, false);
+  pantrova::sl.holder<pantrova::Theme>()->apply(green, false, false);
 
   // [kind][0: styled, 1: colour only]
   double best[2][2];
@@ -166,7 +167,7 @@ int main(int argc, char *argv[]) {
 
   const double colourRatio = best[0][0] / best[0][1];
   const double modeRatio = best[1][0] / best[1][1];
-  out << kTexts << " texts, one theme change each (" << pantrova::Theme::instance()->animationMs()
+  out << kTexts << " texts, one theme change each (" << pantrova::sl.holder<pantrova::Theme>()->animationMs()
       << " ms animation in " << kFrameMs << " ms frames), thread CPU time, best of " << rounds << ":\n"
       << "  colour change: styled " << best[0][0] << " ms, colour only " << best[0][1] << " ms, ratio "
       << colourRatio << "\n"

@@ -238,7 +238,7 @@ int runApp(int argc, char *argv[]) {
   }
   // The keyring answers over D-Bus, in the background; the first search or scan comes later
   // and waits for it if it must.
-  auto keyringAnswer = ApiKeyStore::instance().load();
+  auto keyringAnswer = sl.holder<ApiKeyStores>()->of().load();
   Q_UNUSED(keyringAnswer);
 
   // Every face is registered here, on this thread, before the engine, the style or any text
@@ -256,7 +256,7 @@ int runApp(int argc, char *argv[]) {
     dataDir = scratch->path();
   }
   if (!options->screenshot.isEmpty() || options->selfTest)
-    Platform::instance()->setDryRun(true);
+    sl.holder<Platform>()->setDryRun(true);
 
   try {
     // QCoro::waitFor never returns when the task throws; this one rethrows.
@@ -289,14 +289,14 @@ int runApp(int argc, char *argv[]) {
       std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
       return 1;
     }
-    if (!Navigator::instance()->pushScreen(QVariant::fromValue(item)))
+    if (!sl.holder<Navigator>()->pushScreen(QVariant::fromValue(item)))
       return 1;
   }
   if (options->page)
-    Navigator::instance()->setHomePage(*options->page);
-  if (!options->route.isEmpty() && !Navigator::instance()->push(options->route, options->routeArgument)) {
+    sl.holder<Navigator>()->setHomePage(*options->page);
+  if (!options->route.isEmpty() && !sl.holder<Navigator>()->push(options->route, options->routeArgument)) {
     std::fprintf(stderr, "--route: no route named %s; the routes are %s\n", qPrintable(options->route),
-                 qPrintable(Navigator::instance()->routeNames().join(QStringLiteral(", "))));
+                 qPrintable(sl.holder<Navigator>()->routeNames().join(QStringLiteral(", "))));
     return 2;
   }
 

@@ -1,5 +1,6 @@
 #include "app/hive_boxes.h"
 
+#include "core/di/service_locator.h"
 #include "features/meals/data/models/meal_adapter.h"
 #include "storage/box_store.h"
 
@@ -25,7 +26,7 @@ void registerRecordAdapters(storage::BoxStore &store) {
 }
 
 QCoro::Task<void> initHiveBoxes(QString homeDir, std::function<void(storage::BoxStore &)> registerAdapters) {
-  storage::BoxStore &store = storage::BoxStore::instance();
+  storage::BoxStore &store = *sl.holder<storage::BoxStore>();
   store.setHomeDirectory(homeDir);
   if (registerAdapters)
     registerAdapters(store);

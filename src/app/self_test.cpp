@@ -82,7 +82,7 @@ public:
 
   // The home pages at both drawer widths, every route, every component.
   void pass() {
-    Navigator *navigator = Navigator::instance();
+    Navigator *navigator = sl.holder<Navigator>();
     for (const int width : {1100, 1000}) {
       m_window->resize(width, 760);
       for (int page = 0; page < 3; ++page) {

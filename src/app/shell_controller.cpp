@@ -53,11 +53,11 @@ QString Shell::systemLanguage() const {
 
 void Shell::apply(bool animate) {
   const QString language = m_settings->currentLocal().value_or(systemLanguage());
-  const QString before = Localization::instance().language();
-  Localization::instance().setLanguage(language);
+  const QString before = sl.holder<Localization>()->language();
+  sl.holder<Localization>()->setLanguage(language);
   if (m_engine && language != before)
     m_engine->retranslate();
-  Theme::instance()->apply(m_settings->currentColor(), m_settings->themeIsDark(systemIsDark()), animate);
+  sl.holder<Theme>()->apply(m_settings->currentColor(), m_settings->themeIsDark(systemIsDark()), animate);
 }
 
 bool Shell::eventFilter(QObject *watched, QEvent *event) {

@@ -7,11 +7,6 @@
 
 namespace pantrova {
 
-Localization &Localization::instance() {
-  static Localization localization;
-  return localization;
-}
-
 Localization::Localization() = default;
 Localization::~Localization() = default;
 

@@ -20,7 +20,10 @@ class Localization : public QObject {
   Q_PROPERTY(bool isRtl READ isRtl NOTIFY languageChanged)
 
 public:
-  static Localization &instance();
+  // Reached through the registry (sl.holder<Localization>()), which makes it on first lookup.
+  static constexpr bool madeOnFirstLookup = true;
+  Localization();
+  ~Localization() override;
 
   // Supported interface languages, in order of preference when nothing else decides.
   static const QStringList &supportedLanguages();
@@ -45,9 +48,6 @@ Q_SIGNALS:
   void languageChanged();
 
 private:
-  Localization();
-  ~Localization() override;
-
   QString m_language = QStringLiteral("en");
   std::unique_ptr<QTranslator> m_translator;
   std::unique_ptr<QTranslator> m_toolkitTranslator;

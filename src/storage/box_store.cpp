@@ -13,11 +13,6 @@ BoxStore::~BoxStore() {
     box->closeFiles();
 }
 
-BoxStore &BoxStore::instance() {
-  static BoxStore store;
-  return store;
-}
-
 void BoxStore::setHomeDirectory(const QString &directory) {
   QString home = directory;
   while (home.size() > 1 && (home.endsWith(QLatin1Char('/')) || home.endsWith(QLatin1Char('\\'))))

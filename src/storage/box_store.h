@@ -21,15 +21,16 @@ inline constexpr char compactionFileExtension[] = ".pboxc";
 inline constexpr char lockFileExtension[] = ".lock";
 
 // The boxes of one process: their home directory, the open boxes by lower-cased name and
-// the record adapters. The app uses the process-wide instance(); tests make their own.
+// the record adapters. The app uses the registry's one (sl.holder<storage::BoxStore>());
+// tests may make their own.
 class BoxStore {
 public:
+  // Made on its first lookup in the registry; disposing it closes the box files.
+  static constexpr bool madeOnFirstLookup = true;
   BoxStore();
   ~BoxStore();
   BoxStore(const BoxStore &) = delete;
   BoxStore &operator=(const BoxStore &) = delete;
-
-  static BoxStore &instance();
 
   // A trailing separator is dropped. Boxes already open stay where they are.
   void setHomeDirectory(const QString &directory);

@@ -24,7 +24,7 @@ public Q_SLOTS:
     QStandardPaths::setTestModeEnabled(true);
     pantrova::Fonts::loadAll();
     pantrova::Fonts::loadArabic();
-    pantrova::Platform::instance()->setDryRun(true);
+    pantrova::sl.holder<pantrova::Platform>()->setDryRun(true);
   }
 
   void qmlEngineAvailable(QQmlEngine *engine) {

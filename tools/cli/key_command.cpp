@@ -4,6 +4,7 @@
 // would show it. Neither prints the key.
 
 #include "cli/commands.h"
+#include "core/di/service_locator.h"
 
 #include "core/config/api_key_store.h"
 #include "core/config/config.h"
@@ -55,7 +56,7 @@ int runKey(const QStringList &arguments) {
     return usage();
   }
   try {
-    const ApiKeyStore::Location location = storage::blockingWait(ApiKeyStore::instance().store(key));
+    const ApiKeyStore::Location location = storage::blockingWait(sl.holder<ApiKeyStores>()->of().store(key));
     std::cout << describe(location) << '\n';
     if (Config::isOverridden(Config::Key::GeminiApiKey))
       std::cout << "note: " << qPrintable(Config::environmentVariable(Config::Key::GeminiApiKey))

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "core/config/api_key_store.h"
+#include "core/di/service_locator.h"
 #include "storage/blocking_wait.h"
 
 #include "pantrova_version.h"
@@ -73,7 +74,7 @@ int main(int argc, char *argv[]) {
       const QStringList offline{QStringLiteral("box"), QStringLiteral("split"), QStringLiteral("direction")};
       if (!offline.contains(name))
         for (const auto provider : {pantrova::Config::Provider::Gemini, pantrova::Config::Provider::OpenAi})
-          pantrova::storage::blockingWait(pantrova::ApiKeyStore::instance(provider).load());
+          pantrova::storage::blockingWait(pantrova::sl.holder<pantrova::ApiKeyStores>()->of(provider).load());
       return command.run(arguments);
     }
   err << "pantrova-cli: unknown command '" << name << "'\n";

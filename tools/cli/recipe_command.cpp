@@ -3,6 +3,7 @@
 // --lang is the language the messages come in.
 
 #include "cli/commands.h"
+#include "core/di/service_locator.h"
 
 #include "core/error/error_exceptions_with_message.h"
 #include "core/network/network_info.h"
@@ -80,7 +81,7 @@ int runRecipe(const QStringList &arguments) {
       return usage();
     }
   }
-  if (!haveDish || !Localization::instance().setLanguage(language))
+  if (!haveDish || !sl.holder<Localization>()->setLanguage(language))
     return usage();
 
   auto networkInfo = std::make_shared<MyNetworkInfoImpl>();

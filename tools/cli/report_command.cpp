@@ -5,6 +5,7 @@
 // photograph that is gone print why and exit 1, and no file is written.
 
 #include "cli/commands.h"
+#include "core/di/service_locator.h"
 
 #include "core/config/config.h"
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
@@ -132,7 +133,7 @@ int runReport(const QStringList &arguments) {
     return usage();
   if (!language)
     language = Localization::resolveLanguage(storedLanguageCode(), QLocale::system().uiLanguages());
-  Localization::instance().setLanguage(*language);
+  sl.holder<Localization>()->setLanguage(*language);
 
   std::optional<FoodScanningResultModel> record;
   try {

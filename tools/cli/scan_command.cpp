@@ -11,6 +11,7 @@
 // lactose-free, comma-separated) or --avoid ("pork,alcohol") give it for this run.
 
 #include "cli/commands.h"
+#include "core/di/service_locator.h"
 
 #include "core/config/config.h"
 #include "core/error/error_exceptions_with_message.h"
@@ -158,7 +159,7 @@ int runScan(const QStringList &arguments) {
     return usage();
   if (!language)
     language = Localization::resolveLanguage(storedLanguage(), QLocale::system().uiLanguages());
-  if (!Localization::instance().setLanguage(*language))
+  if (!sl.holder<Localization>()->setLanguage(*language))
     return usage();
   if ((diets || avoided) && !withVerdict)
     return usage();

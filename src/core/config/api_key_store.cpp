@@ -1,12 +1,14 @@
 #include "core/config/api_key_store.h"
 
 #include "core/config/config.h"
+#include "core/di/service_locator.h"
 #include "core/error/exceptions_without_message.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 
 #include <qt6keychain/keychain.h>
@@ -96,12 +98,9 @@ KeyringAnswer answerOf(QKeychain::Error error) {
 
 } // namespace
 
-ApiKeyStore &ApiKeyStore::instance(Config::Provider provider) {
-  // Never destroyed: keychain jobs may still be finishing while the process ends.
-  static ApiKeyStore *gemini = new ApiKeyStore(QStringLiteral("gemini-api-key"), QStringLiteral("gemini/apiKey"));
-  static ApiKeyStore *openAi = new ApiKeyStore(QStringLiteral("openai-api-key"), QStringLiteral("openai/apiKey"));
-  return provider == Config::Provider::OpenAi ? *openAi : *gemini;
-}
+ApiKeyStores::ApiKeyStores()
+    : m_gemini(new ApiKeyStore(QStringLiteral("gemini-api-key"), QStringLiteral("gemini/apiKey"))),
+      m_openAi(new ApiKeyStore(QStringLiteral("openai-api-key"), QStringLiteral("openai/apiKey"))) {}
 
 bool ApiKeyStore::keyringDisabled() { return qgetenv("PANTROVA_KEYRING") == "off"; }
 
@@ -113,7 +112,11 @@ QCoro::Task<void> ApiKeyStore::load() {
     co_return;
   }
   m_loading = true;
+  // The registry disposes of the stores at exit, when a keyring may not have answered yet.
+  const QPointer<ApiKeyStore> alive(this);
   co_await loadFromKeyring();
+  if (!alive)
+    co_return;
   m_loading = false;
   m_loaded = true;
   Q_EMIT changed();
@@ -124,8 +127,11 @@ QCoro::Task<void> ApiKeyStore::loadFromKeyring() {
     m_keyringAvailable = false;
     co_return;
   }
+  const QPointer<ApiKeyStore> alive(this);
   const auto job = co_await run(std::unique_ptr<QKeychain::ReadPasswordJob, DeleteLater>(
       new QKeychain::ReadPasswordJob(keyringService())), m_account);
+  if (!alive)
+    co_return;
   m_inKeyring = job->error() == QKeychain::NoError && !job->textData().trimmed().isEmpty();
   m_keyringKey = m_inKeyring ? job->textData().trimmed() : QString();
   // A refused unlock still means a keyring is there.
@@ -141,7 +147,10 @@ ApiKeyStore::Location ApiKeyStore::location() const {
 }
 
 QCoro::Task<ApiKeyStore::Location> ApiKeyStore::store(QString key) {
+  const QPointer<ApiKeyStore> alive(this);
   co_await load();
+  if (!alive)
+    throw std::runtime_error("the key store was closed");
   key = key.trimmed();
   KeyringAnswer answer = KeyringAnswer::Unavailable;
   if (!keyringDisabled()) {
@@ -156,6 +165,8 @@ QCoro::Task<ApiKeyStore::Location> ApiKeyStore::store(QString key) {
       answer = answerOf(job->error());
     }
   }
+  if (!alive)
+    throw std::runtime_error("the key store was closed");
   if (answer == KeyringAnswer::Refused)
     throw Refused("the keyring refused to keep the key");
 
@@ -187,13 +198,13 @@ QCoro::Task<ApiKeyStore::Location> ApiKeyStore::store(QString key) {
 
 QCoro::Task<void> requireModelSettings(bool vision) {
   if (Config::provider() == Config::Provider::OpenAi) {
-    co_await ApiKeyStore::instance(Config::Provider::OpenAi).load();
+    co_await sl.holder<ApiKeyStores>()->of(Config::Provider::OpenAi).load();
     const QString model = vision ? Config::openAiVisionModel() : Config::openAiTextModel();
     if (model.trimmed().isEmpty())
       throw MissingModelException();
     co_return;
   }
-  co_await ApiKeyStore::instance().load();
+  co_await sl.holder<ApiKeyStores>()->of().load();
   if (Config::geminiApiKey().trimmed().isEmpty())
     throw MissingApiKeyException();
 }

@@ -6,9 +6,12 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 
 namespace pantrova {
+
+class ApiKeyStores;
 
 // Where a provider's API key is kept between runs: the system's keyring (the Secret Service
 // on Linux desktops, KWallet, the Windows credential store) through QtKeychain, or, where
@@ -33,8 +36,6 @@ public:
   public:
     using std::runtime_error::runtime_error;
   };
-
-  static ApiKeyStore &instance(Config::Provider provider = Config::Provider::Gemini);
 
   // Asks the keyring once per run; afterwards key() answers without waiting. Any number of
   // callers may await it, before, during or after the first asking.
@@ -65,6 +66,7 @@ Q_SIGNALS:
   void changed();
 
 private:
+  friend class ApiKeyStores;
   ApiKeyStore(QString account, QString fileKey) : m_account(std::move(account)), m_fileKey(std::move(fileKey)) {}
   QCoro::Task<void> loadFromKeyring();
 
@@ -76,6 +78,21 @@ private:
   // The keyring's entry, when it has one.
   QString m_keyringKey;
   bool m_inKeyring = false;
+};
+
+// The store of each provider, one object in the registry
+// (sl.holder<ApiKeyStores>()->of(provider)), made on its first lookup.
+class ApiKeyStores {
+public:
+  static constexpr bool madeOnFirstLookup = true;
+  ApiKeyStores();
+  ApiKeyStore &of(Config::Provider provider = Config::Provider::Gemini) {
+    return provider == Config::Provider::OpenAi ? *m_openAi : *m_gemini;
+  }
+
+private:
+  const std::unique_ptr<ApiKeyStore> m_gemini;
+  const std::unique_ptr<ApiKeyStore> m_openAi;
 };
 
 // Nothing may go to the model before the settings it needs are there: for Gemini a key, for

@@ -1,6 +1,7 @@
 #include "core/config/config.h"
 
 #include "core/config/api_key_store.h"
+#include "core/di/service_locator.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -126,9 +127,9 @@ QString Config::value(Key key) {
     return qEnvironmentVariable(entry.environment);
   // The key lives in the keyring, or in the settings file where there is none.
   if (key == Key::GeminiApiKey)
-    return ApiKeyStore::instance(Provider::Gemini).key();
+    return sl.holder<ApiKeyStores>()->of(Provider::Gemini).key();
   if (key == Key::OpenAiApiKey)
-    return ApiKeyStore::instance(Provider::OpenAi).key();
+    return sl.holder<ApiKeyStores>()->of(Provider::OpenAi).key();
   const QSettings settings(settingsFilePath(), QSettings::IniFormat);
   const QVariant stored = settings.value(QLatin1String(entry.settingsKey));
   if (stored.isValid())
@@ -154,7 +155,7 @@ QString Config::displayValue(Key key) {
   QString where;
   if (isOverridden(key))
     where = QLatin1String(entryOf(key).environment);
-  else if (ApiKeyStore::instance(key == Key::GeminiApiKey ? Provider::Gemini : Provider::OpenAi).location() ==
+  else if (sl.holder<ApiKeyStores>()->of(key == Key::GeminiApiKey ? Provider::Gemini : Provider::OpenAi).location() ==
            ApiKeyStore::Location::Keyring)
     where = QStringLiteral("the system keyring");
   else

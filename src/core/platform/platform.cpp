@@ -1,10 +1,12 @@
 #include "core/platform/platform.h"
 
+#include "core/di/service_locator.h"
+
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QJSEngine>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrlQuery>
@@ -22,15 +24,7 @@ Platform::Platform(QObject *parent) : QObject(parent) {
   m_dryRun = qEnvironmentVariableIntValue("PANTROVA_PLATFORM_DRY_RUN") != 0;
 }
 
-Platform *Platform::instance() {
-  static Platform *platform = new Platform;
-  return platform;
-}
-
-Platform *Platform::create(QQmlEngine *, QJSEngine *) {
-  QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-  return instance();
-}
+Platform *Platform::create(QQmlEngine *, QJSEngine *) { return sl.holder<Platform>(); }
 
 void Platform::setDryRun(bool dryRun) {
   if (m_dryRun == dryRun)

@@ -26,7 +26,10 @@ class Platform : public QObject {
   Q_PROPERTY(QString lastOpenedUrl READ lastOpenedUrl NOTIFY lastOpenedUrlChanged)
 
 public:
-  static Platform *instance();
+  // Reached through the registry (sl.holder<Platform>()), which makes it on first lookup. The
+  // parent has no default, or QML would make an instance of its own rather than ask create().
+  static constexpr bool madeOnFirstLookup = true;
+  explicit Platform(QObject *parent);
   static Platform *create(QQmlEngine *, QJSEngine *);
 
   // Only web, e-mail and telephone addresses may reach the system's URL handler; anything
@@ -65,7 +68,6 @@ Q_SIGNALS:
   void lastOpenedUrlChanged();
 
 private:
-  explicit Platform(QObject *parent = nullptr);
   bool handOff(const QUrl &url);
   bool handOffLocalPath(const QString &path);
   void record(const QString &handOff);

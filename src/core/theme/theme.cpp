@@ -1,8 +1,7 @@
 #include "core/theme/theme.h"
 
+#include "core/di/service_locator.h"
 #include "core/theme/fonts.h"
-
-#include <QJSEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +84,7 @@ void TextRole::setStyle(const TextStyle &style) {
     Q_EMIT colorChanged();
 }
 
-Theme::Theme() : m_fontSizes(new FontSizes(this)) {
+Theme::Theme(QObject *parent) : QObject(parent), m_fontSizes(new FontSizes(this)) {
   m_target = ColorScheme::fromSeed(m_seed, m_dark);
   m_shown = m_from = m_target;
   for (const BaseStyle &base : kBase)
@@ -122,15 +121,7 @@ void Theme::updateTextColors() {
       role->setStyle({role->font(), m_shown.onSurface});
 }
 
-Theme *Theme::instance() {
-  static Theme *theme = new Theme;
-  return theme;
-}
-
-Theme *Theme::create(QQmlEngine *, QJSEngine *) {
-  QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-  return instance();
-}
+Theme *Theme::create(QQmlEngine *, QJSEngine *) { return sl.holder<Theme>(); }
 
 QColor Theme::modalScrim() const {
   QColor color = m_shown.scrim;

@@ -198,7 +198,10 @@ private:
 #undef PANTROVA_TEXT
 
 public:
-  static Theme *instance();
+  // Reached through the registry (sl.holder<Theme>()), which makes it on first lookup. The
+  // parent has no default, or QML would make an instance of its own rather than ask create().
+  static constexpr bool madeOnFirstLookup = true;
+  explicit Theme(QObject *parent);
   static Theme *create(QQmlEngine *, QJSEngine *);
 
   QColor modalScrim() const;
@@ -237,7 +240,6 @@ Q_SIGNALS:
   void modeChanged();
 
 private:
-  Theme();
   void updateTextRoles();
   void updateTextColors();
 

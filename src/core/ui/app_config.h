@@ -2,6 +2,7 @@
 
 #include "core/config/api_key_store.h"
 #include "core/config/config.h"
+#include "core/di/service_locator.h"
 
 #include "pantrova_version.h"
 
@@ -24,7 +25,7 @@ class AppConfig : public QObject {
 
 public:
   explicit AppConfig(QObject *parent = nullptr) : QObject(parent) {
-    connect(&ApiKeyStore::instance(), &ApiKeyStore::changed, this, &AppConfig::apiKeyChanged);
+    connect(&sl.holder<ApiKeyStores>()->of(), &ApiKeyStore::changed, this, &AppConfig::apiKeyChanged);
   }
   QString storeUrl() const { return Config::storeUrl(); }
   QString privacyUrl() const { return Config::privacyUrl(); }

@@ -1,26 +1,20 @@
 #include "icons.h"
 
+#include "core/di/service_locator.h"
+
+
 #include <QFile>
-#include <QJSEngine>
 
 namespace pantrova {
 
-Icons::Icons() {
+Icons::Icons(QObject *parent) : QObject(parent) {
   QFile list(QStringLiteral(":/Pantrova/Core/icon-names.txt"));
   if (!list.open(QIODevice::ReadOnly))
     qCritical("Icons: the icon list is not compiled in");
   m_ligatures = parse(QString::fromUtf8(list.readAll()), &m_names);
 }
 
-Icons *Icons::instance() {
-  static Icons *icons = new Icons;
-  return icons;
-}
-
-Icons *Icons::create(QQmlEngine *, QJSEngine *) {
-  QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-  return instance();
-}
+Icons *Icons::create(QQmlEngine *, QJSEngine *) { return sl.holder<Icons>(); }
 
 QHash<QString, QString> Icons::parse(const QString &text, QStringList *names) {
   QHash<QString, QString> ligatures;

@@ -22,7 +22,10 @@ class Icons : public QObject {
   Q_PROPERTY(QStringList names READ names CONSTANT)
 
 public:
-  static Icons *instance();
+  // Reached through the registry (sl.holder<Icons>()), which makes it on first lookup. The
+  // parent has no default, or QML would make an instance of its own rather than ask create().
+  static constexpr bool madeOnFirstLookup = true;
+  explicit Icons(QObject *parent);
   static Icons *create(QQmlEngine *, QJSEngine *);
 
   QStringList names() const { return m_names; }
@@ -33,8 +36,6 @@ public:
   static QHash<QString, QString> parse(const QString &text, QStringList *names = nullptr);
 
 private:
-  Icons();
-
   QStringList m_names;
   QHash<QString, QString> m_ligatures;
 };

@@ -1,22 +1,17 @@
 #include "l10n_qml.h"
 
+#include "core/di/service_locator.h"
 #include "l10n/localization.h"
-
-#include <QJSEngine>
 
 namespace pantrova {
 
 L10n::L10n(QObject *parent) : QObject(parent) {
-  connect(&Localization::instance(), &Localization::languageChanged, this, &L10n::languageChanged);
+  connect(sl.holder<Localization>(), &Localization::languageChanged, this, &L10n::languageChanged);
 }
 
-L10n *L10n::create(QQmlEngine *, QJSEngine *) {
-  static L10n *l10n = new L10n;
-  QJSEngine::setObjectOwnership(l10n, QJSEngine::CppOwnership);
-  return l10n;
-}
+L10n *L10n::create(QQmlEngine *, QJSEngine *) { return sl.holder<L10n>(); }
 
-QString L10n::language() const { return Localization::instance().language(); }
-bool L10n::isRtl() const { return Localization::instance().isRtl(); }
+QString L10n::language() const { return sl.holder<Localization>()->language(); }
+bool L10n::isRtl() const { return sl.holder<Localization>()->isRtl(); }
 
 } // namespace pantrova

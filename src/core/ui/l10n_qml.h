@@ -18,6 +18,11 @@ class L10n : public QObject {
   Q_PROPERTY(int layoutDirection READ layoutDirection NOTIFY languageChanged)
 
 public:
+  // A registry object like the Localization it follows, so a fresh registry gets a fresh
+  // pair. The parent has no default, or QML would make an instance of its own rather than
+  // ask create().
+  static constexpr bool madeOnFirstLookup = true;
+  explicit L10n(QObject *parent);
   static L10n *create(QQmlEngine *, QJSEngine *);
 
   QString language() const;
@@ -26,9 +31,6 @@ public:
 
 Q_SIGNALS:
   void languageChanged();
-
-private:
-  explicit L10n(QObject *parent = nullptr);
 };
 
 } // namespace pantrova

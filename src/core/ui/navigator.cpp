@@ -1,19 +1,13 @@
 #include "navigator.h"
 
-#include <QJSEngine>
+#include "core/di/service_locator.h"
+
+
 #include <QUrl>
 
 namespace pantrova {
 
-Navigator *Navigator::instance() {
-  static Navigator *navigator = new Navigator;
-  return navigator;
-}
-
-Navigator *Navigator::create(QQmlEngine *, QJSEngine *) {
-  QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-  return instance();
-}
+Navigator *Navigator::create(QQmlEngine *, QJSEngine *) { return sl.holder<Navigator>(); }
 
 bool Navigator::knownRoute(const QString &name, const char *operation) const {
   if (!m_shell) {

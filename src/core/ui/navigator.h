@@ -36,7 +36,10 @@ class Navigator : public QObject {
   Q_PROPERTY(int homePage READ homePage WRITE setHomePage NOTIFY homePageChanged)
 
 public:
-  static Navigator *instance();
+  // Reached through the registry (sl.holder<Navigator>()), which makes it on first lookup. The
+  // parent has no default, or QML would make an instance of its own rather than ask create().
+  static constexpr bool madeOnFirstLookup = true;
+  explicit Navigator(QObject *parent) : QObject(parent) {}
   static Navigator *create(QQmlEngine *, QJSEngine *);
 
   // Pushes the named route with the stack's own transition; the page gets `routeName` and
@@ -83,8 +86,6 @@ Q_SIGNALS:
   void closeRequested(QObject *shell);
 
 private:
-  explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
-
   QObject *open(const QVariant &page, const QVariantMap &properties, bool slide);
   bool knownRoute(const QString &name, const char *operation) const;
 

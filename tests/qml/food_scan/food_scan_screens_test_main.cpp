@@ -242,7 +242,7 @@ public Q_SLOTS:
       qFatal("the fake Gemini could not start");
     pantrova::Fonts::loadAll();
     pantrova::Fonts::loadArabic();
-    pantrova::Platform::instance()->setDryRun(true);
+    pantrova::sl.holder<pantrova::Platform>()->setDryRun(true);
   }
 
   void qmlEngineAvailable(QQmlEngine *engine) {

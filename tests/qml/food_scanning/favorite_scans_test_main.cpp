@@ -119,7 +119,7 @@ public:
 
 private:
   static std::shared_ptr<storage::Box> box() {
-    return storage::BoxStore::instance().box(QStringLiteral("favorite_food_scanning_results"),
+    return sl.holder<storage::BoxStore>()->box(QStringLiteral("favorite_food_scanning_results"),
                                              QMetaType::fromType<storage::ValueMap>());
   }
 
@@ -139,7 +139,7 @@ public Q_SLOTS:
       qFatal("the fake Gemini could not start");
     Fonts::loadAll();
     Fonts::loadArabic();
-    Platform::instance()->setDryRun(true);
+    sl.holder<Platform>()->setDryRun(true);
   }
 
   void qmlEngineAvailable(QQmlEngine *engine) {

@@ -167,7 +167,7 @@ public Q_SLOTS:
       qFatal("the fake servers could not start");
     pantrova::Fonts::loadAll();
     pantrova::Fonts::loadArabic();
-    pantrova::Platform::instance()->setDryRun(true);
+    pantrova::sl.holder<pantrova::Platform>()->setDryRun(true);
   }
 
   void qmlEngineAvailable(QQmlEngine *engine) {

@@ -76,8 +76,8 @@ public:
     qputenv("PANTROVA_PROBE_HOST", offline ? "no-such-host.invalid" : "localhost");
   }
   // The stored key, read below QML: the card itself is never given it.
-  Q_INVOKABLE QString storedKey() const { return ApiKeyStore::instance().key(); }
-  Q_INVOKABLE void forgetKey() { storage::blockingWait(ApiKeyStore::instance().store({})); }
+  Q_INVOKABLE QString storedKey() const { return sl.holder<ApiKeyStores>()->of().key(); }
+  Q_INVOKABLE void forgetKey() { storage::blockingWait(sl.holder<ApiKeyStores>()->of().store({})); }
   Q_INVOKABLE QString env(const QString &name) const { return qEnvironmentVariable(qPrintable(name)); }
   Q_INVOKABLE void setEnv(const QString &name, const QString &value) { qputenv(qPrintable(name), value.toUtf8()); }
   Q_INVOKABLE void unsetEnv(const QString &name) { qunsetenv(qPrintable(name)); }
@@ -85,7 +85,7 @@ public:
   // From now on every box write fails, as on a full disk; the boxes are opened again on a
   // file layer that refuses them.
   Q_INVOKABLE void failBoxWrites(bool fail) {
-    auto &store = storage::BoxStore::instance();
+    auto &store = *sl.holder<storage::BoxStore>();
     if (fail) {
       auto faulty = std::make_shared<storage::testing::FaultyFileSystem>();
       faulty->writeBudget = 0;
@@ -129,7 +129,7 @@ public Q_SLOTS:
       qunsetenv(name);
     Fonts::loadAll();
     Fonts::loadArabic();
-    Platform::instance()->setDryRun(true);
+    sl.holder<Platform>()->setDryRun(true);
     m_control = new TestControl(m_data.path(), this);
     m_control->gemini.start();
     m_control->openAi.start();
@@ -152,7 +152,7 @@ private:
   // PANTROVA_TEST_STORED_DIET_FLAGS (keys of the box, comma-separated) stands for what an
   // earlier run left in the box: written before the shell first reads it.
   void storeDietFlagsOfAnEarlierRun() {
-    const auto box = storage::BoxStore::instance().box(QStringLiteral("meals_settings"));
+    const auto box = sl.holder<storage::BoxStore>()->box(QStringLiteral("meals_settings"));
     const QString flags = qEnvironmentVariable("PANTROVA_TEST_STORED_DIET_FLAGS");
     for (const QString &key : flags.split(QLatin1Char(','), Qt::SkipEmptyParts))
       storage::blockingWait(box->put(key.trimmed(), true));

@@ -2,6 +2,7 @@
 // font as one glyph, a name outside the list draws nothing, and every icon the QML names,
 // whichever way it is written, is on the list.
 
+#include "core/di/service_locator.h"
 #include "core/theme/fonts.h"
 #include "core/theme/theme.h"
 #include "core/ui/icons.h"
@@ -54,9 +55,9 @@ private Q_SLOTS:
   // Each listed icon comes out of the icon font as one square glyph with ink in it; a
   // name that did not become a ligature would be a row of letters several times as wide.
   void everyListedIconDrawsAsOneGlyph() {
-    const QStringList names = pantrova::Icons::instance()->names();
+    const QStringList names = pantrova::sl.holder<pantrova::Icons>()->names();
     QVERIFY(names.size() >= 10);
-    QVERIFY2(QFontDatabase::families().contains(pantrova::Theme::instance()->iconFontFamily()),
+    QVERIFY2(QFontDatabase::families().contains(pantrova::sl.holder<pantrova::Theme>()->iconFontFamily()),
              "the icon font was not built into the app (tools/dev.sh fetches its package)");
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -140,7 +141,7 @@ private Q_SLOTS:
 
   // Whatever the QML names must be on the list, or the font is cut without it.
   void everyIconNamedInQmlIsListed() {
-    const QStringList listed = pantrova::Icons::instance()->names();
+    const QStringList listed = pantrova::sl.holder<pantrova::Icons>()->names();
     QStringList missing;
     int files = 0;
     for (QDirIterator it(QStringLiteral(PANTROVA_SOURCE_DIR "/src"), {QStringLiteral("*.qml")}, QDir::Files,

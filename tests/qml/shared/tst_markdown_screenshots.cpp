@@ -3,6 +3,7 @@
 // (screenshots/shared/) for people to look at. It checks what a picture can show for
 // sure: the view has content, and an answer reads in its own direction.
 #include "app/app_main.h"
+#include "core/di/service_locator.h"
 #include "core/theme/fonts.h"
 #include "core/theme/theme.h"
 #include "l10n/localization.h"
@@ -77,8 +78,8 @@ private Q_SLOTS:
   }
 
   void cleanupTestCase() {
-    Localization::instance().setLanguage(QStringLiteral("en"));
-    Theme::instance()->apply(Theme::instance()->seed(), false, false);
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
+    sl.holder<Theme>()->apply(sl.holder<Theme>()->seed(), false, false);
   }
 
   void answer_data() {
@@ -119,8 +120,8 @@ private Q_SLOTS:
 
     const QString text = fixture(file);
     QVERIFY2(!text.isEmpty(), qPrintable(file));
-    QVERIFY(Localization::instance().setLanguage(language));
-    Theme::instance()->apply(Theme::instance()->seed(), dark, false);
+    QVERIFY(sl.holder<Localization>()->setLanguage(language));
+    sl.holder<Theme>()->apply(sl.holder<Theme>()->seed(), dark, false);
 
     QQuickWindow window;
     std::unique_ptr<QObject> object(m_component->create());

@@ -1,6 +1,7 @@
 // Renders long real answers with the block layout, in English and Arabic, light and dark,
 // to PNG files for people to look at (build folder: screenshots/text/).
 
+#include "core/di/service_locator.h"
 #include "core/theme/fonts.h"
 #include "core/theme/theme.h"
 #include "l10n/localization.h"
@@ -48,8 +49,8 @@ private Q_SLOTS:
     QFile file(QStringLiteral(PANTROVA_FIXTURES "/") + fixture);
     if (!file.open(QIODevice::ReadOnly))
       QFAIL(qPrintable(QStringLiteral("missing fixture ") + file.fileName()));
-    pantrova::Localization::instance().setLanguage(language);
-    pantrova::Theme::instance()->apply(QColor::fromRgba(0xFF5FBE1E), dark, false);
+    pantrova::sl.holder<pantrova::Localization>()->setLanguage(language);
+    pantrova::sl.holder<pantrova::Theme>()->apply(QColor::fromRgba(0xFF5FBE1E), dark, false);
 
     QQmlEngine engine;
     // Static QML modules keep their qmldir files in the resources.

@@ -1,3 +1,4 @@
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "l10n/localization.h"
 
@@ -41,7 +42,7 @@ private Q_SLOTS:
 
   // Texts looked up after a switch come out in the new language, with no restart.
   void switchesLanguageAtRunTime() {
-    auto &l10n = Localization::instance();
+    auto &l10n = *pantrova::sl.holder<Localization>();
     QVERIFY(l10n.setLanguage("ar"));
     QVERIFY(l10n.isRtl());
     QCOMPARE(pantrova::ErrorTexts::offline(), QString::fromUtf8("أنت غير متصل بالانترنت"));

@@ -1,5 +1,6 @@
 // The navigator refuses what the route table does not hold, loudly, and hands everything
 // else to the shell with the page's route name and argument.
+#include "core/di/service_locator.h"
 #include "core/ui/navigator.h"
 #include "core/ui/routes.h"
 
@@ -39,7 +40,7 @@ class TestNavigator : public QObject {
 
 private Q_SLOTS:
   void withoutShellNothingIsPushed() {
-    Navigator *navigator = Navigator::instance();
+    Navigator *navigator = sl.holder<Navigator>();
     navigator->attach(nullptr, {});
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no shell"));
     QVERIFY(!navigator->push(Routes::mealDetail));
@@ -55,7 +56,7 @@ private Q_SLOTS:
 
   void unknownNamesAreRefusedLoudly() {
     QFETCH(QString, name);
-    Navigator *navigator = Navigator::instance();
+    Navigator *navigator = sl.holder<Navigator>();
     FakeShell shell(navigator);
     navigator->attach(&shell, {Routes::mealsSettings, Routes::mealDetail});
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no route named"));
@@ -68,7 +69,7 @@ private Q_SLOTS:
   }
 
   void knownRoutesReachTheShell() {
-    Navigator *navigator = Navigator::instance();
+    Navigator *navigator = sl.holder<Navigator>();
     FakeShell shell(navigator);
     // A window that is not the attached one (a test's earlier one, on its way out) hears
     // nothing it must act on.

@@ -1,6 +1,7 @@
 // What leaves the app for the desktop: only web, e-mail and telephone addresses reach the
 // system's URL handler, our own files open by path, and the mail helper gets its arguments
 // one by one, with no shell between.
+#include "core/di/service_locator.h"
 #include "core/platform/platform.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ class TestPlatform : public QObject {
 
   QTemporaryDir m_dir;
 
-  static Platform *platform() { return Platform::instance(); }
+  static Platform *platform() { return sl.holder<Platform>(); }
 
 private Q_SLOTS:
   void initTestCase() {

@@ -1,3 +1,4 @@
+#include "core/di/service_locator.h"
 #include "core/theme/color_scheme.h"
 #include "core/theme/theme.h"
 
@@ -42,7 +43,7 @@ private Q_SLOTS:
   }
 
   void lightCanvasIsFixedAndThemeChangeAnimates() {
-    Theme *theme = Theme::instance();
+    Theme *theme = sl.holder<Theme>();
     theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
     QCOMPARE(theme->canvas().rgba(), 0xFFEEF0F2u);
     const QColor lightSurface = theme->surface();
@@ -102,7 +103,7 @@ private Q_SLOTS:
     QFETCH(bool, toDark);
     QFETCH(int, fontChanges);
     QFETCH(int, inkChanges);
-    Theme *theme = Theme::instance();
+    Theme *theme = sl.holder<Theme>();
     theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
     TextRole *body = theme->bodyMedium();
     TextRole *inked = theme->titleSmall();
@@ -147,7 +148,7 @@ private Q_SLOTS:
     QFETCH(QRgb, seed);
     QFETCH(bool, dark);
     QFETCH(bool, userColour);
-    Theme *theme = Theme::instance();
+    Theme *theme = sl.holder<Theme>();
     theme->apply(QColor::fromRgba(seed), dark, false);
     const QColor frame = theme->focusFrame();
     QVERIFY2(contrast(frame, theme->canvas()) >= 3.0, qPrintable(frame.name()));
@@ -185,7 +186,7 @@ private Q_SLOTS:
                                                                    pair.background.name())
                               .arg(contrast(pair.text, pair.background), 0, 'f', 2)));
     // The same as the theme hands them to the screens, the swatch's check mark included.
-    Theme *theme = Theme::instance();
+    Theme *theme = sl.holder<Theme>();
     theme->apply(accent, dark, false);
     QCOMPARE(theme->onPrimary(), scheme.onPrimary);
     QCOMPARE(theme->primaryText(), scheme.primaryText);

@@ -1,6 +1,7 @@
 // The PDF report of a scan, read back with poppler: pages, order, titles, the link, Arabic
 // text, long answers, and a photograph that is gone.
 
+#include "core/di/service_locator.h"
 #include "report_test_support.h"
 
 #include "features/food_scanning/views/widgets/share_as_pdf/generate_food_scan_from_images.h"
@@ -61,7 +62,7 @@ private Q_SLOTS:
     qputenv("PANTROVA_STORE_URL", storeAddress.toUtf8());
     m_photo = m_dir.filePath(QStringLiteral("dish.jpg"));
     QVERIFY(samplePhoto(1600, 1200).save(m_photo, "JPEG", 85));
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("en")));
   }
 
   // One page for the photograph, then one per present answer in the tabs' order.
@@ -116,12 +117,12 @@ private Q_SLOTS:
 
   // Arabic answers and titles are text in logical order, and the page reads right to left.
   void arabic() {
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("ar")));
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("ar")));
     QuestionsResults results(4);
     results[2] = fixture(QStringLiteral("ar-ingredients-inquiry.md"));
     const QString path =
         generate(QStringLiteral("arabic.pdf"), fixture(QStringLiteral("ar-overview-koshari.md")), results);
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("en")));
     // The overview is longer than a page here: it goes on over the next one, and the
     // inquiry starts a page of its own after it.
     const int pages = pdfPages(path);

@@ -1,6 +1,7 @@
 // pantrova-cli report, run as a process: from a scan record file and from a favourite scan
 // in the box, and its refusals.
 
+#include "core/di/service_locator.h"
 #include "report_test_support.h"
 
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
@@ -62,7 +63,7 @@ private Q_SLOTS:
     qputenv("PANTROVA_STORE_URL", "https://store.example.org/pantrova");
     m_photo = path(QStringLiteral("dish.png"));
     QVERIFY(samplePhoto(640, 480).save(m_photo));
-    storage::BoxStore &store = storage::BoxStore::instance();
+    storage::BoxStore &store = *sl.holder<storage::BoxStore>();
     store.setHomeDirectory(m_dir.path());
     m_favorites = storage::blockingWait(store.openBox(QStringLiteral("favorite_food_scanning_results"),
                                                      QMetaType::fromType<storage::ValueMap>()));

@@ -1,6 +1,7 @@
 // The work behind the share dialog: its stages, the file it saves in the desktop folder,
 // and what a failure leaves behind.
 
+#include "core/di/service_locator.h"
 #include "report_test_support.h"
 
 #include "core/platform/platform.h"
@@ -56,8 +57,8 @@ private Q_SLOTS:
   }
 
   void init() {
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
-    Platform::instance()->setDryRun(true);
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("en")));
+    sl.holder<Platform>()->setDryRun(true);
   }
 
   // The stages' icons, progress and messages, in the language current as each begins.
@@ -74,7 +75,7 @@ private Q_SLOTS:
   void stagesInOrder() {
     QFETCH(QString, lang);
     QFETCH(QStringList, messages);
-    QVERIFY(Localization::instance().setLanguage(lang));
+    QVERIFY(sl.holder<Localization>()->setLanguage(lang));
     ShareWithStateWork work;
     QStringList shown;
     QList<qreal> progress;
@@ -121,7 +122,7 @@ private Q_SLOTS:
   }
   void failures() {
     QFETCH(QString, what);
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("ar")));
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("ar")));
     QString desktop = m_desktop;
     QVariantMap scan = record(QStringLiteral("900"), m_photo);
     const QString older = m_desktop + QStringLiteral("/food_report_900.pdf");
@@ -197,7 +198,7 @@ private Q_SLOTS:
     run(work, record(QStringLiteral("620"), m_photo));
     QVERIFY(work.outcome()->isDone());
     const QString saved = work.outcome()->result().toString();
-    Platform *platform = Platform::instance();
+    Platform *platform = sl.holder<Platform>();
     QVERIFY(platform->openFile(saved));
     QCOMPARE(platform->lastOpenedUrl(), QUrl::fromLocalFile(QFileInfo(saved).canonicalFilePath()).toString());
 

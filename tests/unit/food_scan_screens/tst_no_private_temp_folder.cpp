@@ -3,6 +3,7 @@
 // temporary folder instead (where a name made from the picked file's could be taken over
 // by anyone first). TMPDIR names a regular file, so no folder can be made under it, even
 // for root. Its own process: the folder is made once per run, at its first use.
+#include "core/di/service_locator.h"
 #include "features/food_scanning/views/convert_image_to_png.h"
 #include "features/food_scanning/views/image_intake.h"
 #include "l10n/localization.h"
@@ -48,7 +49,7 @@ private Q_SLOTS:
     QVERIFY(picture.save(m_dir.filePath(QStringLiteral("dish.bmp"))));
     QVERIFY(picture.save(m_dir.filePath(QStringLiteral("dish.png"))));
     qputenv("TMPDIR", m_blocker.toUtf8());
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("en")));
   }
 
   void noFolderAtAll() { QCOMPARE(convertedPicturesFolder(), QString()); }

@@ -5,6 +5,7 @@
 // switches, the favourites box in a scratch folder, live scans on the real services, and a
 // way to await a task.
 
+#include "core/di/service_locator.h"
 #include "core/network/network_info.h"
 #include "fakes/fake_gemini.h"
 #include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
@@ -51,7 +52,7 @@ public:
 
 // The favourites box opened in `folder` as start-up opens it.
 inline std::shared_ptr<storage::Box> openFavoritesBox(const QString &folder) {
-  storage::BoxStore &store = storage::BoxStore::instance();
+  storage::BoxStore &store = *sl.holder<storage::BoxStore>();
   store.setHomeDirectory(folder);
   return storage::blockingWait(store.openBox(QStringLiteral("favorite_food_scanning_results"),
                                              QMetaType::fromType<storage::ValueMap>()));

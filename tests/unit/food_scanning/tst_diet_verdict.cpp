@@ -2,6 +2,7 @@
 // languages, the request beside the overview on both providers' fakes, what a failure of
 // it leaves alone, and a favourite keeping it.
 
+#include "core/di/service_locator.h"
 #include "core/state/async_state.h"
 #include "features/food_scanning/views/providers/food_scan.h"
 #include "features/meals/data/models/diet_verdict.h"
@@ -84,7 +85,7 @@ private Q_SLOTS:
     qputenv("PANTROVA_OPENAI_VISION_MODEL", "llava:7b");
     qputenv("PANTROVA_OPENAI_TEXT_MODEL", "llama3.2:3b");
     m_favorites = openFavoritesBox(m_dir.path());
-    m_settings = await(storage::BoxStore::instance().openBox(QStringLiteral("meals_settings")));
+    m_settings = await(sl.holder<storage::BoxStore>()->openBox(QStringLiteral("meals_settings")));
     m_picture = m_dir.filePath(QStringLiteral("picked.png"));
     QVERIFY(writeAll(m_picture, readAll(QStringLiteral(PANTROVA_SOURCE_DIR "/tests/data/food_scanning/dish.png"))));
   }
@@ -98,7 +99,7 @@ private Q_SLOTS:
     m_openAi.setAnswer(QStringLiteral("Koshari, about 700 kcal."));
     m_network->online = true;
     use(QStringLiteral("gemini"));
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     await(m_settings->deleteAll(m_settings->keys()));
     await(m_favorites->deleteAll(m_favorites->keys()));
   }
@@ -156,7 +157,7 @@ private Q_SLOTS:
     QFETCH(QString, answer);
     QFETCH(QString, language);
     QFETCH(QStringList, lines);
-    Localization::instance().setLanguage(language);
+    sl.holder<Localization>()->setLanguage(language);
     QCOMPARE(DietVerdict::fromAnswer(answer).lines(), lines);
   }
 
@@ -175,7 +176,7 @@ private Q_SLOTS:
     QFETCH(QString, language);
     QFETCH(QString, answer);
     FakeHttpServer &server = use(provider);
-    Localization::instance().setLanguage(language);
+    sl.holder<Localization>()->setLanguage(language);
     storeChoices(true, true, {QStringLiteral("pork"), QStringLiteral("Sesame seeds")});
     answerVerdict(provider, answer);
 

@@ -1,6 +1,7 @@
 // Favourite scans: the record in the box "favorite_food_scanning_results" and the picture
 // copy in the scan image folder, through the view model the state holders use.
 
+#include "core/di/service_locator.h"
 #include "core/error/exceptions_without_message.h"
 #include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
 #include "features/food_scanning/data/services/favorite_food_scanning_local_storage_service.h"
@@ -189,7 +190,7 @@ private Q_SLOTS:
   void saveStandsWhenTheCompactionAfterItFails() {
     auto fs = std::make_shared<storage::testing::FaultyFileSystem>();
     await(m_box->close());
-    storage::BoxStore::instance().setFileSystem(fs);
+    sl.holder<storage::BoxStore>()->setFileSystem(fs);
     m_box = openFavoritesBox(m_dir.path());
     await(m_box->compact());
     FavoriteFoodScanningViewmodelImpl viewModel{std::make_shared<FavoriteFoodScanningHiveImpl>(),
@@ -217,7 +218,7 @@ private Q_SLOTS:
     QVERIFY(m_box->deletedEntries() > 60);
 
     await(m_box->close());
-    storage::BoxStore::instance().setFileSystem(nullptr);
+    sl.holder<storage::BoxStore>()->setFileSystem(nullptr);
     m_box = openFavoritesBox(m_dir.path());
     await(m_box->compacted());
     QCOMPARE(m_box->deletedEntries(), 0);

@@ -129,7 +129,7 @@ private Q_SLOTS:
     m_gemini.clear();
     m_gemini.setAnswer(QStringLiteral("No pork, no alcohol."));
     m_network->online = true;
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     await(m_box->deleteAll(m_box->keys()));
     QDir(imagesFolder()).removeRecursively();
   }
@@ -161,12 +161,12 @@ private Q_SLOTS:
   }
   void questionAnsweredIsWrittenBack() {
     QFETCH(QString, language);
-    Localization::instance().setLanguage(language);
+    sl.holder<Localization>()->setLanguage(language);
     const auto saved = save(QStringLiteral("42"), day(5), {QStringLiteral("Healthy."), std::nullopt});
     auto holder = newHolder();
     await(holder->fetchAllFavorites());
     // The holder keeps its prompts when the language changes later.
-    Localization::instance().setLanguage(language == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar"));
+    sl.holder<Localization>()->setLanguage(language == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar"));
 
     QCOMPARE(await(holder->getfoodMoreDetails(QStringLiteral("42"), 2)), QStringLiteral("No pork, no alcohol."));
     QCOMPARE(m_gemini.requestCount(), 1);
@@ -186,7 +186,7 @@ private Q_SLOTS:
     // A new run: the box read again from its file (which holds the earlier tests' records,
     // their deletions and the replaced record), a new holder and new services over it.
     holder.reset();
-    storage::blockingWait(storage::BoxStore::instance().closeAll());
+    storage::blockingWait(sl.holder<storage::BoxStore>()->closeAll());
     m_box = openFavoritesBox(m_dir.path());
     auto restarted = newHolder();
     await(restarted->fetchAllFavorites());
@@ -211,7 +211,7 @@ private Q_SLOTS:
     save(QStringLiteral("7"), day(5));
     auto holder = newHolder();
     await(holder->fetchAllFavorites());
-    Localization::instance().setLanguage(language);
+    sl.holder<Localization>()->setLanguage(language);
     m_network->online = online;
     if (status != 200)
       m_gemini.setReply(FakeHttpServer::Response::json("{}", status));
@@ -357,7 +357,10 @@ private Q_SLOTS:
     QCOMPARE(idAt(1), QStringLiteral("1"));
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(reset.count(), 0);
+    // Forgetting the registration disposes of the box store as well, which closes the box;
+    // the tests after this one work on it again.
     sl.reset();
+    m_box = openFavoritesBox(m_dir.path());
   }
 
   void dateText_data() {
@@ -370,7 +373,7 @@ private Q_SLOTS:
     QFETCH(QString, language);
     QFETCH(QString, text);
     QCOMPARE(FavoritesFoodScan::scanDateText(day(5), language), text);
-    Localization::instance().setLanguage(language);
+    sl.holder<Localization>()->setLanguage(language);
     auto holder = newHolder();
     QCOMPARE(holder->scanDateText(dateTimeToIsoText(day(5))), text);
   }

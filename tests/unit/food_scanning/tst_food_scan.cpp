@@ -1,6 +1,7 @@
 // The live scan's state holder on the real services: the fake Gemini answers, the
 // favourites go to a real box and real picture copies in a scratch folder.
 
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/state/async_state.h"
 #include "features/food_scanning/views/providers/food_scan.h"
@@ -64,7 +65,7 @@ private Q_SLOTS:
     m_gemini.clear();
     m_gemini.setAnswer(QStringLiteral("Koshari, about 700 kcal."));
     m_network->online = true;
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     qputenv("PANTROVA_DATA_DIR", m_dir.path().toUtf8());
     QVERIFY(writeAll(m_picture, readAll(QStringLiteral(PANTROVA_SOURCE_DIR "/tests/data/food_scanning/dish.png"))));
     await(m_box->deleteAll(m_box->keys()));
@@ -129,7 +130,7 @@ private Q_SLOTS:
     QFETCH(bool, online);
     QFETCH(FakeHttpServer::Response, reply);
     QFETCH(QString, message);
-    Localization::instance().setLanguage(language);
+    sl.holder<Localization>()->setLanguage(language);
     m_network->online = online;
     m_gemini.setReply(reply);
     auto scan = newScan(m_network);
@@ -152,7 +153,7 @@ private Q_SLOTS:
     m_gemini.setReply(slow);
     auto overview = scan->getFoodOverview(m_picture);
     QTRY_COMPARE(m_gemini.requestCount(), 1);
-    Localization::instance().setLanguage(QStringLiteral("ar"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("ar"));
     QCOMPARE(failureOf(std::move(overview)), QStringLiteral("حدث خطأ ما ، الرجاء المحاولة في قت لاحق"));
   }
 
@@ -223,7 +224,7 @@ private Q_SLOTS:
     await(scan->getFoodOverview(m_picture));
     await(scan->toggleFavorite());
     await(m_box->deleteKey(*scan->favoriteId()));
-    Localization::instance().setLanguage(QStringLiteral("ar"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("ar"));
     QCOMPARE(failureOf(scan->toggleFavorite()), QStringLiteral("غير قادر على حفظ البيانات داخل الجهاز المحلي"));
     QVERIFY(scan->isFavorite());
     QCOMPARE(copies().size(), 1);
@@ -238,11 +239,11 @@ private Q_SLOTS:
   }
 
   void promptsKeepTheLanguageOfConstruction() {
-    Localization::instance().setLanguage(QStringLiteral("ar"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("ar"));
     auto scan = newScan(m_network);
     QCOMPARE(scan->questions(), foodScanPrompts(QStringLiteral("ar")));
     await(scan->getFoodOverview(m_picture));
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     await(scan->getfoodMoreDetails(0));
     const FakeHttpServer::Request &request = m_gemini.requests().at(1);
     QVERIFY(partText(request, 0).startsWith(QStringLiteral("Act as a nutritionist")));
@@ -291,7 +292,7 @@ private Q_SLOTS:
     QCOMPARE(ScanChoices::icons().at(tab), icon);
     QCOMPARE(foodScanLabel(question), QString::fromUtf8(question.label));
     QCOMPARE(ScanChoices::tabLabels().at(tab), QString::fromUtf8(question.label));
-    Localization::instance().setLanguage(QStringLiteral("ar"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("ar"));
     QCOMPARE(relabelled.count(), 1);
     QCOMPARE(foodScanLabel(question), arabicLabel);
     QCOMPARE(foodScanTitle(question), arabicTitle);

@@ -2,6 +2,7 @@
 // languages, what every kind of reply becomes, the connectivity check, and the downscaled
 // copy sent for a picture too large for the provider.
 
+#include "core/di/service_locator.h"
 #include "core/error/exceptions_without_message.h"
 #include "features/food_scanning/data/services/food_scanning_service.h"
 #include "features/food_scanning/viewmodels/food_scanning_viewmodel.h"
@@ -89,7 +90,7 @@ private Q_SLOTS:
     m_gemini.clear();
     m_gemini.setAnswer(QStringLiteral("An answer."));
     m_network->online = true;
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     qunsetenv("PANTROVA_VISION_MODEL");
     qunsetenv("PANTROVA_TRANSFER_TIMEOUT");
   }
@@ -113,7 +114,7 @@ private Q_SLOTS:
     QFETCH(int, choice);
     QFETCH(QString, overview);
     QFETCH(QString, golden);
-    Localization::instance().setLanguage(language);
+    sl.holder<Localization>()->setLanguage(language);
     const QString picture = data(QStringLiteral("dish.png"));
     const QString answer = choice < 0
                                ? await(m_viewModel.foodOverview(picture))
@@ -231,9 +232,9 @@ private Q_SLOTS:
   // The language is read at each call.
   void instructionFollowsTheLanguage() {
     const QString picture = data(QStringLiteral("dish.png"));
-    Localization::instance().setLanguage(QStringLiteral("ar"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("ar"));
     await(m_viewModel.foodOverview(picture));
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     await(m_viewModel.foodOverview(picture));
     const auto instruction = [&](int k) {
       return QString::fromStdString(

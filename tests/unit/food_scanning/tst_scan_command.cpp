@@ -1,5 +1,6 @@
 // pantrova-cli scan, run as a process against the fake Gemini.
 
+#include "core/di/service_locator.h"
 #include "food_scanning_test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -180,7 +181,7 @@ private Q_SLOTS:
     QCOMPARE(run({m_picture}).exitCode, 0);
     QVERIFY(partText(m_gemini.requests().at(0), 0).startsWith(QStringLiteral("Act as a nutritionist")));
 
-    pantrova::storage::BoxStore &store = pantrova::storage::BoxStore::instance();
+    pantrova::storage::BoxStore &store = *pantrova::sl.holder<pantrova::storage::BoxStore>();
     store.setHomeDirectory(m_dir.path());
     auto settings = await(store.openBox(QStringLiteral("general_settings")));
     await(settings->put(QStringLiteral("languageCode"), QStringLiteral("en")));

@@ -3,6 +3,7 @@
 // text against the unstreamed answer, what each kind of bad stream becomes, the two time
 // limits, and the request that is aborted when its screen goes.
 
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
 #include "core/network/event_stream.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
     pointAt(m_gemini);
     qputenv("PANTROVA_OPENAI_BASE_URL", m_openAi.apiBaseUrl().toString().toUtf8());
     qputenv("PANTROVA_OPENAI_VISION_MODEL", "llava:7b");
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
   }
 
   void init() {
@@ -232,10 +233,10 @@ private Q_SLOTS:
   void messagesInArabic() {
     useProvider(QStringLiteral("openai"));
     m_openAi.setStream(FakeHttpServer::Response::stream({FakeOpenAi::streamEvents(answer, 2).first()}));
-    Localization::instance().setLanguage(QStringLiteral("ar"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("ar"));
     const QString shown = outcome();
     const QString expected = ErrorTexts::server();
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     QCOMPARE(shown, expected);
     QVERIFY(shown != ErrorTexts::server());
   }

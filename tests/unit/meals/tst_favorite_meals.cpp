@@ -23,7 +23,7 @@ using namespace pantrova::storage;
 
 namespace {
 
-std::shared_ptr<Box> favoritesBox() { return BoxStore::instance().box(QStringLiteral("favorite_meals"), QMetaType::fromType<Meal>()); }
+std::shared_ptr<Box> favoritesBox() { return sl.holder<BoxStore>()->box(QStringLiteral("favorite_meals"), QMetaType::fromType<Meal>()); }
 
 const Meal &builtIn(int number) { return dummyMeals().at(number - 1); }
 
@@ -81,8 +81,8 @@ private slots:
   }
 
   void cleanup() {
-    BoxStore::instance().setFileSystem(nullptr);
-    blockingWait(BoxStore::instance().closeAll());
+    sl.holder<BoxStore>()->setFileSystem(nullptr);
+    blockingWait(sl.holder<BoxStore>()->closeAll());
     m_dir.reset();
   }
 
@@ -176,7 +176,7 @@ private slots:
       FavoriteMeals favorites(nullptr);
       blockingWait(favorites.toggleFavorite(arabicMeal()));
     }
-    blockingWait(BoxStore::instance().closeAll());
+    blockingWait(sl.holder<BoxStore>()->closeAll());
     blockingWait(initHiveBoxes(m_dir->path()));
     FavoriteMeals favorites(nullptr);
     const QList<Meal> meals = favorites.favoriteMeals();
@@ -196,11 +196,11 @@ private slots:
     FavoriteMeals favorites(nullptr);
     blockingWait(favorites.toggleFavorite(builtIn(2)));
     QSignalSpy changed(&favorites, &FavoriteMeals::changed);
-    blockingWait(BoxStore::instance().closeAll());
+    blockingWait(sl.holder<BoxStore>()->closeAll());
     auto faulty = std::make_shared<testing::FaultyFileSystem>();
     faulty->writeBudget = 0;
     faulty->failWritesTo = QStringLiteral("favorite_meals.pbox");
-    BoxStore::instance().setFileSystem(faulty);
+    sl.holder<BoxStore>()->setFileSystem(faulty);
     blockingWait(initHiveBoxes(m_dir->path()));
 
     QVERIFY_THROWS_EXCEPTION(std::exception, blockingWait(favorites.toggleFavorite(builtIn(3))));

@@ -79,8 +79,10 @@ private slots:
   }
 
   void cleanup() {
+    // Closing waits for a compaction still running; the reset then disposes of the holders
+    // and the store, so the next test opens its boxes in a fresh one.
+    blockingWait(sl.holder<storage::BoxStore>()->closeAll());
     sl.reset();
-    blockingWait(storage::BoxStore::instance().closeAll());
     m_dir.reset();
   }
 
@@ -125,7 +127,7 @@ private slots:
     future.id = QStringLiteral("later");
     future.timeOfSavingToFavorites = DateTimeMicros::fromMicrosecondsSinceEpoch(
         DateTimeMicros::currentDateTime().microsecondsSinceEpoch() + 3'600'000'000LL);
-    auto box = storage::BoxStore::instance().box(QStringLiteral("favorite_meals"), QMetaType::fromType<Meal>());
+    auto box = sl.holder<storage::BoxStore>()->box(QStringLiteral("favorite_meals"), QMetaType::fromType<Meal>());
     blockingWait(box->put(future.id, QVariant::fromValue(Meal(future))));
     FavoriteMeals favorites(nullptr);
     QAbstractItemModelTester tester(&favorites, QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -1,6 +1,7 @@
 // Meal records: parsing the model's recipe, the id scheme, the built-in data, the minutes
 // text, and the box adapters in a real box.
 
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/util/functions/nouns_in_diff_languages.h"
 #include "features/meals/data/models/dummy_data.h"
@@ -190,11 +191,11 @@ private Q_SLOTS:
     QFETCH(qint64, minutes);
     QFETCH(QString, english);
     QFETCH(QString, arabic);
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     QCOMPARE(minuteWithLocalization(minutes), english);
-    Localization::instance().setLanguage(QStringLiteral("ar"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("ar"));
     const QString inArabic = minuteWithLocalization(minutes);
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     QCOMPARE(inArabic, arabic);
   }
 

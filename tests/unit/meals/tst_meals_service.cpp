@@ -1,6 +1,7 @@
 // The recipe service against a fake Gemini: the request bytes, and what every kind of
 // reply becomes once the search state holder has turned it into a meal or a message.
 
+#include "core/di/service_locator.h"
 #include "features/meals/data/services/food_image_service.h"
 #include "core/network/http_client.h"
 #include "features/meals/data/services/meals_service.h"
@@ -57,7 +58,7 @@ private Q_SLOTS:
     QVERIFY(m_gemini.start() && m_english.start() && m_arabic.start());
     pointAt(m_gemini);
     pointAt(m_english, m_arabic);
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
   }
 
   void init() {

@@ -3,6 +3,7 @@
 // missing model that stops a request before it is made, and the model list.
 
 #include "core/config/api_key_store.h"
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
 #include "core/network/network_info.h"
@@ -72,7 +73,7 @@ private Q_SLOTS:
     QVERIFY(m_server.start());
     qputenv("PANTROVA_AI_PROVIDER", "openai");
     qputenv("PANTROVA_OPENAI_BASE_URL", m_server.apiBaseUrl().toString().toUtf8());
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
   }
 
   void init() {

@@ -46,7 +46,7 @@ class TestSearchMeals : public QObject {
 
   std::unique_ptr<SearchMeals> makeSearchMeals() { return std::make_unique<SearchMeals>(makeViewModel(), nullptr); }
 
-  static void setLanguage(const char *code) { Localization::instance().setLanguage(QString::fromLatin1(code)); }
+  static void setLanguage(const char *code) { sl.holder<Localization>()->setLanguage(QString::fromLatin1(code)); }
 
   // A search result as a screen has it: its own outcome, filled by the installed holder.
   std::unique_ptr<QObject> makeSearchResult(QQmlEngine &engine, const QString &mealName) {

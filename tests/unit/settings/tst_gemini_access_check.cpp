@@ -82,7 +82,7 @@ private Q_SLOTS:
     qputenv("PANTROVA_GEMINI_BASE_URL", m_gemini.baseUrl().toString().toUtf8());
     sl.registerLazySingleton<NetworkInfo>([this] { return m_probe; });
     m_settings = std::make_unique<AiSettings>(nullptr);
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
   }
 
   void init() {
@@ -191,10 +191,10 @@ private Q_SLOTS:
     if (fromEnvironment)
       qputenv("PANTROVA_GEMINI_API_KEY", key.toUtf8());
     else
-      storage::blockingWait(ApiKeyStore::instance().store(key));
+      storage::blockingWait(sl.holder<ApiKeyStores>()->of().store(key));
     const auto restore = qScopeGuard([] {
       qunsetenv("PANTROVA_GEMINI_API_KEY");
-      storage::blockingWait(ApiKeyStore::instance().store({}));
+      storage::blockingWait(sl.holder<ApiKeyStores>()->of().store({}));
     });
     QVERIFY(m_settings->hasApiKey());
 
@@ -228,8 +228,8 @@ private Q_SLOTS:
   // The card no longer holds the key: "Check" with no key typed asks about the one in use,
   // with a key typed (a replacement not yet saved) about that one.
   void checkWithoutATypedKeyUsesTheKeyInUse() {
-    storage::blockingWait(ApiKeyStore::instance().store(storedKey));
-    const auto restore = qScopeGuard([] { storage::blockingWait(ApiKeyStore::instance().store({})); });
+    storage::blockingWait(sl.holder<ApiKeyStores>()->of().store(storedKey));
+    const auto restore = qScopeGuard([] { storage::blockingWait(sl.holder<ApiKeyStores>()->of().store({})); });
     m_gemini.setAcceptedKey(storedKey.toUtf8());
     const AsyncState *outcome = check(QString(), QStringLiteral("gemini-flash-latest"), QStringLiteral("gemini-flash-latest"));
     QCOMPARE(outcome->result().toMap().value("key").toString(), QStringLiteral("accepted"));
@@ -257,7 +257,7 @@ private Q_SLOTS:
     QFETCH(QString, language);
     QFETCH(QString, text);
     QFETCH(int, requests);
-    Localization::instance().setLanguage(language);
+    sl.holder<Localization>()->setLanguage(language);
     m_probe->online = situation != QLatin1String("offline");
     if (situation == QLatin1String("server"))
       m_gemini.setCatalogueReply(Response::json("{}", 500));
@@ -273,7 +273,7 @@ private Q_SLOTS:
     const AsyncState *outcome = check(QStringLiteral("good-key"), QStringLiteral("gemini-flash-latest"),
                                       QStringLiteral("gemini-2.5-pro"));
     qputenv("PANTROVA_GEMINI_BASE_URL", m_gemini.baseUrl().toString().toUtf8());
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     QVERIFY(outcome->isFailed());
     QCOMPARE(outcome->errorText(), text);
     QCOMPARE(m_gemini.requestCount(), requests);

@@ -1,4 +1,5 @@
 // The standard failure texts, in the language current when the failure is converted.
+#include "core/di/service_locator.h"
 #include "core/error/error_exceptions_with_message.h"
 #include "core/error/exceptions_without_message.h"
 #include "l10n/localization.h"
@@ -23,7 +24,7 @@ class TestErrorMessages : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
-  void cleanup() { Localization::instance().setLanguage(QStringLiteral("en")); }
+  void cleanup() { sl.holder<Localization>()->setLanguage(QStringLiteral("en")); }
 
   void standardTexts_data() {
     QTest::addColumn<std::function<std::exception_ptr()>>("error");
@@ -74,18 +75,18 @@ private Q_SLOTS:
     QFETCH(QString, arabic);
 
     const std::exception_ptr failure = error();
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("en")));
     const ErrorMessage inEnglish = errorMessageFor(failure, operation);
     QCOMPARE(inEnglish.message(), english);
     QCOMPARE(inEnglish.toString(), english);
     QCOMPARE(QString::fromUtf8(inEnglish.what()), english);
 
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("ar")));
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("ar")));
     QCOMPARE(errorMessageFor(failure, operation).message(), arabic);
     // A message made earlier keeps the language it was made in.
     QCOMPARE(inEnglish.message(), english);
 
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("en")));
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("en")));
     QCOMPARE(errorMessageFor(failure, operation).message(), english);
   }
 
@@ -131,7 +132,7 @@ private Q_SLOTS:
 
   // A failure that already is a message passes through untouched, in any language.
   void errorMessagePassesThrough() {
-    QVERIFY(Localization::instance().setLanguage(QStringLiteral("ar")));
+    QVERIFY(sl.holder<Localization>()->setLanguage(QStringLiteral("ar")));
     const ErrorMessage original(QStringLiteral("Box is locked by another instance"));
     QCOMPARE(errorMessageFor(std::make_exception_ptr(original), LocalOperation::Delete).message(),
              original.message());

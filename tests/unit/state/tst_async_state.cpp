@@ -1,6 +1,7 @@
 // The outcome of an operation as a screen binds to it: one status at a time, the failure
 // text fixed in the language of the moment it arrived, and nothing late once the state is
 // gone or a newer run has started.
+#include "core/di/service_locator.h"
 #include "core/error/exceptions_without_message.h"
 #include "core/state/async_state.h"
 #include "l10n/localization.h"
@@ -42,7 +43,7 @@ Q_SIGNALS:
 };
 
 void setLanguage(const char *code) {
-  QVERIFY(Localization::instance().setLanguage(QString::fromLatin1(code)));
+  QVERIFY(sl.holder<Localization>()->setLanguage(QString::fromLatin1(code)));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // read back frame by frame.
 
 #include "box_test_support.h"
+#include "core/di/service_locator.h"
 
 #include "app/hive_boxes.h"
 #include "features/home_and_drawer_screens/providers/general_settings_provider.h"
@@ -57,19 +58,19 @@ private slots:
   }
 
   void cleanup() {
-    BoxStore::instance().setFileSystem(nullptr);
-    blockingWait(BoxStore::instance().closeAll());
+    sl.holder<BoxStore>()->setFileSystem(nullptr);
+    blockingWait(sl.holder<BoxStore>()->closeAll());
   }
 
   void startupOpensFiveBoxesAndHoldsTheirLocks() {
     const QStringList names{"favorite_food_scanning_results", "favorite_meals", "user_data", "meals_settings",
                             "general_settings"};
     for (const QString &name : names) {
-      QVERIFY2(BoxStore::instance().isBoxOpen(name), qPrintable(name));
+      QVERIFY2(sl.holder<BoxStore>()->isBoxOpen(name), qPrintable(name));
       QVERIFY(QFile::exists(m_dir->filePath(name + QStringLiteral(".pbox"))));
       QVERIFY(QFile::exists(m_dir->filePath(name + QStringLiteral(".lock"))));
     }
-    QVERIFY(BoxStore::instance().box(QStringLiteral("favorite_food_scanning_results"),
+    QVERIFY(sl.holder<BoxStore>()->box(QStringLiteral("favorite_food_scanning_results"),
                                      QMetaType::fromType<ValueMap>()));
     // A second start-up in the same folder fails at the locks.
     BoxStore other;
@@ -78,11 +79,11 @@ private slots:
   }
 
   void startupFailsWhenABoxCannotOpen() {
-    blockingWait(BoxStore::instance().closeAll());
+    blockingWait(sl.holder<BoxStore>()->closeAll());
     // A Meal record (type id 2) with no adapter registered.
     writeFile(m_dir->filePath(QStringLiteral("favorite_meals.pbox")), frame(stringKey("m1"), QByteArray::fromHex("2200")));
     QVERIFY_THROWS_EXCEPTION(BoxError, blockingWait(initHiveBoxes(m_dir->path(), {})));
-    QVERIFY(!BoxStore::instance().isBoxOpen(QStringLiteral("favorite_meals")));
+    QVERIFY(!sl.holder<BoxStore>()->isBoxOpen(QStringLiteral("favorite_meals")));
   }
 
   void generalSettingsDefaultsSettersAndReset() {
@@ -129,7 +130,7 @@ private slots:
     QCOMPARE(frames[7].key, QStringLiteral("color"));
     for (int i = 5; i < 8; ++i)
       QCOMPARE(frames[i].tag, 0);
-    QCOMPARE(BoxStore::instance().box(QStringLiteral("general_settings"))->length(), qsizetype(3));
+    QCOMPARE(sl.holder<BoxStore>()->box(QStringLiteral("general_settings"))->length(), qsizetype(3));
   }
 
   void settingsSurviveARestart() {
@@ -137,7 +138,7 @@ private slots:
     MealsSettings meals(nullptr);
     general.setThemeMode(true);
     meals.setIsVegan(true);
-    blockingWait(BoxStore::instance().closeAll());
+    blockingWait(sl.holder<BoxStore>()->closeAll());
     blockingWait(initHiveBoxes(m_dir->path()));
     QCOMPARE(general.themeMode(), GeneralSettings::ThemeMode::Dark);
     QVERIFY(meals.isVegan());
@@ -177,8 +178,8 @@ private slots:
     meals.setIsVegan(true);
     auto fs = std::make_shared<FaultyFileSystem>();
     fs->writeBudget = 0;
-    BoxStore::instance().setFileSystem(fs);
-    blockingWait(BoxStore::instance().closeAll());
+    sl.holder<BoxStore>()->setFileSystem(fs);
+    blockingWait(sl.holder<BoxStore>()->closeAll());
     blockingWait(initHiveBoxes(m_dir->path()));
 
     QSignalSpy generalChanged(&general, &GeneralSettings::changed);
@@ -191,9 +192,9 @@ private slots:
 
     QSignalSpy mealsChanged(&meals, &MealsSettings::changed);
     QSignalSpy mealsFailed(&meals, &MealsSettings::writeFailed);
-    Localization::instance().setLanguage(QStringLiteral("ar"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("ar"));
     meals.setIsVegan(false);
-    Localization::instance().setLanguage(QStringLiteral("en"));
+    sl.holder<Localization>()->setLanguage(QStringLiteral("en"));
     QCOMPARE(mealsFailed.at(0).at(0).toString(), QStringLiteral("غير قادر على حفظ البيانات داخل الجهاز المحلي"));
     meals.resetMealsSettings(); // four writes, four refusals
     QCOMPARE(mealsFailed.count(), 5);

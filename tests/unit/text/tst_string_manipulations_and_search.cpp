@@ -1,5 +1,6 @@
 // Runs, pattern semantics and direction rules of the text toolkit.
 
+#include "core/di/service_locator.h"
 #include "core/util/functions/string_manipulations_and_search.h"
 #include "l10n/localization.h"
 
@@ -267,7 +268,7 @@ void TestStringManipulationsAndSearch::firstCharIsRtl() {
 }
 
 void TestStringManipulationsAndSearch::blankTextFollowsTheInterfaceLanguage() {
-  Localization &l10n = Localization::instance();
+  Localization &l10n = *sl.holder<Localization>();
   const QString before = l10n.language();
   QVERIFY(l10n.setLanguage(QStringLiteral("ar")));
   QVERIFY(appCurrentDirectionalityIsRtl());

@@ -1,5 +1,6 @@
 #include "core/util/functions/string_manipulations_and_search.h"
 
+#include "core/di/service_locator.h"
 #include "l10n/localization.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ TextDirection getDirectionalityOf(const QString &text) {
   return firstCharIsRtl(text) ? TextDirection::rtl : TextDirection::ltr;
 }
 
-bool appCurrentDirectionalityIsRtl() { return Localization::instance().isRtl(); }
+bool appCurrentDirectionalityIsRtl() { return sl.holder<Localization>()->isRtl(); }
 
 TextDirection getDirectionalityOfLangCode(const QString &code) {
   // Asked once per meal shown, usually with the same code again and again.

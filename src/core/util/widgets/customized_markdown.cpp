@@ -1,5 +1,6 @@
 #include "core/util/widgets/customized_markdown.h"
 
+#include "core/di/service_locator.h"
 #include "core/theme/fonts.h"
 #include "core/theme/theme.h"
 #include "core/util/functions/string_manipulations_and_search.h"
@@ -434,9 +435,9 @@ void buildMarkdownDocument(QTextDocument &document, const QString &markdown, con
 }
 
 MarkdownDocument::MarkdownDocument(QObject *parent) : QObject(parent) {
-  connect(Theme::instance(), &Theme::colorsChanged, this, &MarkdownDocument::onThemeChanged);
-  connect(Theme::instance(), &Theme::modeChanged, this, &MarkdownDocument::onThemeChanged);
-  connect(&Localization::instance(), &Localization::languageChanged, this, &MarkdownDocument::updateDirection);
+  connect(sl.holder<Theme>(), &Theme::colorsChanged, this, &MarkdownDocument::onThemeChanged);
+  connect(sl.holder<Theme>(), &Theme::modeChanged, this, &MarkdownDocument::onThemeChanged);
+  connect(sl.holder<Localization>(), &Localization::languageChanged, this, &MarkdownDocument::updateDirection);
   m_rtl = getDirectionalityOf(m_markdown) == TextDirection::rtl;
 }
 
@@ -566,7 +567,7 @@ void MarkdownDocument::updateDirection() {
 // The theme moves its colours over 200 ms; the document follows the end point once rather
 // than every frame of the move.
 void MarkdownDocument::onThemeChanged() {
-  const ColorScheme &target = Theme::instance()->targetScheme();
+  const ColorScheme &target = sl.holder<Theme>()->targetScheme();
   if (m_hasScheme && target.dark == m_scheme.dark && target.onSurface == m_scheme.onSurface &&
       target.outlineVariant == m_scheme.outlineVariant && target.surfaceContainerHighest == m_scheme.surfaceContainerHighest &&
       target.surfaceContainer == m_scheme.surfaceContainer && target.surfaceContainerHigh == m_scheme.surfaceContainerHigh)
@@ -582,7 +583,7 @@ void MarkdownDocument::attach() {
 void MarkdownDocument::rebuild() {
   if (!m_attached || !m_document || !m_document->textDocument())
     return;
-  m_scheme = Theme::instance()->targetScheme();
+  m_scheme = sl.holder<Theme>()->targetScheme();
   m_hasScheme = true;
   m_style = MarkdownStyle::fromTheme(m_scheme);
   m_style.rtl = m_rtl;

@@ -22,7 +22,7 @@ namespace {
 bool openAi() { return Config::provider() == Config::Provider::OpenAi; }
 
 // The chosen provider's own key, models and the settings they are kept under.
-ApiKeyStore &keyStore() { return ApiKeyStore::instance(Config::provider()); }
+ApiKeyStore &keyStore() { return sl.holder<ApiKeyStores>()->of(Config::provider()); }
 Config::Key keyKey() { return openAi() ? Config::Key::OpenAiApiKey : Config::Key::GeminiApiKey; }
 Config::Key textKey() { return openAi() ? Config::Key::OpenAiTextModel : Config::Key::TextModel; }
 Config::Key visionKey() { return openAi() ? Config::Key::OpenAiVisionModel : Config::Key::VisionModel; }
@@ -70,7 +70,7 @@ QCoro::Task<QString> storeKey(QString key) { co_return locationWord(co_await key
 
 AiSettings::AiSettings(QObject *parent) : QObject(parent) {
   for (const auto provider : {Config::Provider::Gemini, Config::Provider::OpenAi}) {
-    ApiKeyStore &store = ApiKeyStore::instance(provider);
+    ApiKeyStore &store = sl.holder<ApiKeyStores>()->of(provider);
     connect(&store, &ApiKeyStore::changed, this, &AiSettings::changed);
     // Whoever shows the card first starts the keyring's answer; the app has usually asked
     // already at start-up.

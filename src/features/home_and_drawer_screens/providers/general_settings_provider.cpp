@@ -14,7 +14,7 @@ const QString themeKey = QStringLiteral("themeIsDark");
 
 // The box, opened at start-up; looked up on every use, never cached.
 std::shared_ptr<storage::Box> generalSettingsBox() {
-  return storage::BoxStore::instance().box(QStringLiteral("general_settings"));
+  return sl.holder<storage::BoxStore>()->box(QStringLiteral("general_settings"));
 }
 
 

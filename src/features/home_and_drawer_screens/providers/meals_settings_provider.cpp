@@ -16,7 +16,7 @@ const QString veganKey = QStringLiteral("isVegan");
 
 // The box, opened at start-up; looked up on every use, never cached.
 std::shared_ptr<storage::Box> mealsSettingsBox() {
-  return storage::BoxStore::instance().box(QStringLiteral("meals_settings"));
+  return sl.holder<storage::BoxStore>()->box(QStringLiteral("meals_settings"));
 }
 
 // Absent and null both mean the flag is off.

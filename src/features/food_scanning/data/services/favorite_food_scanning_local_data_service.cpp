@@ -1,5 +1,6 @@
 #include "features/food_scanning/data/services/favorite_food_scanning_local_data_service.h"
 
+#include "core/di/service_locator.h"
 #include "core/error/exceptions_without_message.h"
 #include "storage/box_store.h"
 
@@ -17,7 +18,7 @@ FoodScanningResultModel recordFrom(const QVariant &value) {
 
 std::shared_ptr<storage::Box> FavoriteFoodScanningHiveImpl::_favoritesBox() {
   if (!m_box)
-    m_box = storage::BoxStore::instance().box(QString::fromLatin1(boxName),
+    m_box = sl.holder<storage::BoxStore>()->box(QString::fromLatin1(boxName),
                                               QMetaType::fromType<storage::ValueMap>());
   return m_box;
 }

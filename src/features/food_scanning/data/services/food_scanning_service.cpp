@@ -1,6 +1,7 @@
 #include "features/food_scanning/data/services/food_scanning_service.h"
 
 #include "core/config/config.h"
+#include "core/di/service_locator.h"
 #include "core/error/exceptions_without_message.h"
 #include "features/meals/data/services/model_client.h"
 #include "l10n/localization.h"
@@ -153,7 +154,7 @@ QString FoodScanningGeminiProVisionImpl::instruction(const QString &languageCode
   return QString::fromUtf8(languageCode == QLatin1String("ar") ? arabicInstruction : englishInstruction);
 }
 
-QString FoodScanningGeminiProVisionImpl::instruction() { return instruction(Localization::instance().language()); }
+QString FoodScanningGeminiProVisionImpl::instruction() { return instruction(sl.holder<Localization>()->language()); }
 
 Prompt FoodScanningGeminiProVisionImpl::prompt(const QString &instruction, const QString &imagePath,
                                                const std::optional<QString> &firstText,

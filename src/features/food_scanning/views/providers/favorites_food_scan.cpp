@@ -50,7 +50,7 @@ FavoritesFoodScan::FavoritesFoodScan(std::shared_ptr<FavoriteFoodScanningViewmod
                                      std::shared_ptr<FoodScanningViewModel> foodScanningViewModel, QObject *parent)
     : QObject(parent), m_favoriteViewModel(std::move(favoriteViewModel)),
       m_foodScanningViewModel(std::move(foodScanningViewModel)),
-      _questions(foodScanPrompts(Localization::instance().language())) {}
+      _questions(foodScanPrompts(sl.holder<Localization>()->language())) {}
 
 FavoritesFoodScan::~FavoritesFoodScan() = default;
 
@@ -113,7 +113,7 @@ QUrl FavoritesFoodScan::pictureUrl(const QString &imagePath) const {
 
 QString FavoritesFoodScan::scanDateText(const QString &dateTime) const {
   try {
-    return scanDateText(dateTimeFromIsoText(dateTime), Localization::instance().language());
+    return scanDateText(dateTimeFromIsoText(dateTime), sl.holder<Localization>()->language());
   } catch (const std::exception &) {
     return {};
   }

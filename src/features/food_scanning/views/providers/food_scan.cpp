@@ -31,7 +31,7 @@ FoodScan::FoodScan(std::shared_ptr<FavoriteFoodScanningViewmodel> favoriteViewMo
                    std::shared_ptr<FoodScanningViewModel> foodScanningViewModel, QObject *parent)
     : QObject(parent), m_favoriteViewModel(std::move(favoriteViewModel)),
       m_foodScanningViewModel(std::move(foodScanningViewModel)),
-      _questions(foodScanPrompts(Localization::instance().language())),
+      _questions(foodScanPrompts(sl.holder<Localization>()->language())),
       _questionsResults(emptyQuestionsResults()) {
   for (AsyncState *&state : m_questionStates)
     state = new AsyncState(this);
@@ -68,7 +68,7 @@ void FoodScan::startFoodOverview(const QString &imagePath) {
 QCoro::Task<DietVerdict> FoodScan::getDietVerdict(QString imagePath, DietChoices choices) {
   const QPointer<FoodScan> self(this);
   const DietVerdict verdict =
-      co_await askPictureDietVerdict(std::move(imagePath), std::move(choices), Localization::instance().language());
+      co_await askPictureDietVerdict(std::move(imagePath), std::move(choices), sl.holder<Localization>()->language());
   if (self) {
     _dietVerdict = verdict;
     Q_EMIT changed();

@@ -1,5 +1,6 @@
 #include "features/food_scanning/views/providers/food_scan_questions.h"
 
+#include "core/di/service_locator.h"
 #include "l10n/localization.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,7 @@ template <class Read> QStringList eachTab(Read read) {
 } // namespace
 
 ScanChoices::ScanChoices(QObject *parent) : QObject(parent) {
-  connect(&Localization::instance(), &Localization::languageChanged, this, &ScanChoices::languageChanged);
+  connect(sl.holder<Localization>(), &Localization::languageChanged, this, &ScanChoices::languageChanged);
 }
 
 QStringList ScanChoices::tabLabels() { return eachTab(foodScanLabel); }

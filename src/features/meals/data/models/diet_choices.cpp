@@ -1,5 +1,6 @@
 #include "features/meals/data/models/diet_choices.h"
 
+#include "core/di/service_locator.h"
 #include "storage/box_store.h"
 
 #include <QRegularExpression>
@@ -12,7 +13,7 @@ const QString boxName = QStringLiteral("meals_settings");
 
 // Null where the box is not open (a tool or a test that never opened it): nothing chosen.
 std::shared_ptr<storage::Box> mealsSettingsBox() {
-  storage::BoxStore &store = storage::BoxStore::instance();
+  storage::BoxStore &store = *sl.holder<storage::BoxStore>();
   return store.isBoxOpen(boxName) ? store.box(boxName) : nullptr;
 }
 

@@ -55,7 +55,7 @@ std::shared_ptr<storage::Box> FavoriteMeals::mealsBox() const {
   // Looked up by name once and kept; again only if the box was closed under it (tests
   // close and reopen the store).
   if (!m_mealsBox || !m_mealsBox->isOpen())
-    m_mealsBox = storage::BoxStore::instance().box(boxName, QMetaType::fromType<Meal>());
+    m_mealsBox = sl.holder<storage::BoxStore>()->box(boxName, QMetaType::fromType<Meal>());
   return m_mealsBox;
 }
 

@@ -1,5 +1,6 @@
 #include "features/meals/views/providers/meal_diet_verdict.h"
 
+#include "core/di/service_locator.h"
 #include "features/meals/data/services/diet_verdict_service.h"
 #include "l10n/localization.h"
 
@@ -18,7 +19,7 @@ void MealDietVerdict::setMeal(const QVariant &meal) {
     return;
   }
   m_state.start(
-      judge(meal.value<Meal>(), choices, Localization::instance().language()),
+      judge(meal.value<Meal>(), choices, sl.holder<Localization>()->language()),
       [](const DietVerdict &verdict) { return QVariant(verdict.toMap()); });
 }
 

@@ -1,6 +1,7 @@
 #include "features/food_scanning/views/widgets/share_as_pdf/share_with_state.h"
 
 #include "core/config/config.h"
+#include "core/di/service_locator.h"
 #include "core/platform/platform.h"
 #include "features/food_scanning/data/models/food_scanning_result_model.h"
 #include "features/food_scanning/views/widgets/share_as_pdf/generate_food_scan_from_images.h"
@@ -92,7 +93,7 @@ QCoro::Task<QString> exportReport(QPointer<ShareWithStateWork> work, FoodScannin
   if (!failure.isEmpty())
     throw std::runtime_error("cannot write the report: " + failure.toStdString());
   // The share sheet may now open it; nothing else it is handed opens.
-  Platform::instance()->rememberSavedReport(path);
+  sl.holder<Platform>()->rememberSavedReport(path);
   co_return path;
 }
 
