@@ -93,6 +93,7 @@ Theme::Theme(QObject *parent) : QObject(parent), m_fontSizes(new FontSizes(this)
   m_animation.setStartValue(0.0);
   m_animation.setEndValue(1.0);
   m_animation.setDuration(animationMs());
+  QObject::connect(&m_animation, &QAbstractAnimation::stateChanged, this, &Theme::movingChanged);
   QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
     m_shown = ColorScheme::lerp(m_from, m_target, value.toDouble());
     updateTextColors();

@@ -168,6 +168,8 @@ private:
   Q_PROPERTY(QColor seed READ seed NOTIFY modeChanged)
   Q_PROPERTY(bool dark READ dark NOTIFY modeChanged)
   Q_PROPERTY(int animationMs READ animationMs CONSTANT)
+  // True while the colours move to a new scheme (for animationMs after a change).
+  Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
   // The font family screens use when no role says otherwise ("Raleway" in light; the
   // platform's default in dark, which sets none of its own).
   Q_PROPERTY(QFont defaultFont READ defaultFont NOTIFY modeChanged)
@@ -214,6 +216,7 @@ public:
   QColor seed() const { return m_seed; }
   bool dark() const { return m_dark; }
   int animationMs() const { return 200; }
+  bool moving() const { return m_animation.state() == QAbstractAnimation::Running; }
   QFont defaultFont() const;
   QString iconFontFamily() const;
   FontSizes *fontSize() const { return m_fontSizes; }
@@ -238,6 +241,7 @@ public:
 Q_SIGNALS:
   void colorsChanged();
   void modeChanged();
+  void movingChanged();
 
 private:
   void updateTextRoles();

@@ -433,6 +433,8 @@ TestCase {
         GeneralSettings.setThemeMode(data.dark)
         const app = openApp()
         tryCompare(Theme, "dark", data.dark)
+        // The picker takes the window's colours as they are when it opens.
+        tryCompare(Theme, "moving", false)
         const picker = Builders.myImagePicker(app)
         const overlay = app.overlayLayer
         let title = null

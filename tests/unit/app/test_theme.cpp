@@ -47,10 +47,14 @@ private Q_SLOTS:
     theme->apply(QColor::fromRgba(0xFF5FBE1E), false, false);
     QCOMPARE(theme->canvas().rgba(), 0xFFEEF0F2u);
     const QColor lightSurface = theme->surface();
+    QSignalSpy moving(theme, &Theme::movingChanged);
     theme->apply(QColor::fromRgba(0xFF5FBE1E), true, true);
-    // Not there at once: the colours move over 200 ms.
+    // Not there at once: the colours move over 200 ms, and the theme says so meanwhile.
     QCOMPARE(theme->surface(), lightSurface);
+    QVERIFY(theme->moving());
     QTRY_COMPARE_WITH_TIMEOUT(theme->surface(), theme->targetScheme().surface, 2000);
+    QTRY_VERIFY(!theme->moving());
+    QCOMPARE(moving.size(), 2);
     QVERIFY(theme->dark());
   }
 
