@@ -2,7 +2,6 @@
 
 #include "core/di/service_locator.h"
 
-
 #include <QUrl>
 
 namespace pantrova {
