@@ -391,9 +391,10 @@ TestCase {
         Navigator.pop()
         tryCompare(Navigator, "depth", 1)
         tryCompare(app.homePage, "opacity", 1)
+        // The page going away still lies over the tabs until its slide has ended.
+        tryCompare(app.stack, "busy", false, 20000)
         mouseClick(find(app, "tab_1"))
-        // The page's types are compiled when it is first made: on a busy machine that takes
-        // a few seconds.
+        // On a busy machine the page takes a few seconds to be made and shown.
         tryVerify(() => findItem(app.contentItem, "favoritesGrid") !== null && findItem(app.contentItem, "favoritesGrid").visible, 20000)
         // The tab slides in.
         tryCompare(find(app, "mealTabsPages"), "swiping", false)
