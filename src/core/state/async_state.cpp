@@ -1,5 +1,8 @@
 #include "core/state/async_state.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+
 namespace pantrova {
 
 AsyncState::AsyncState(QObject *parent) : QObject(parent) {
@@ -29,8 +32,19 @@ void AsyncState::publishProgress() {
   if (!m_pendingProgress)
     return;
   m_progress = *std::exchange(m_pendingProgress, std::nullopt);
+  // The screens lay the progress out while it is announced. When that costs more than a
+  // twentieth of the pause, the pause grows with it: a long table or paragraph streaming in
+  // then takes a bounded share of the interface thread, however long it gets.
+  QElapsedTimer laidOut;
+  laidOut.start();
   m_progressPause.start();
+  QPointer<AsyncState> self(this);
   Q_EMIT progressChanged();
+  if (!self || !m_progressPause.isActive())
+    return;
+  const qint64 cost = laidOut.elapsed();
+  if (progressCostShare * cost > progressInterval)
+    m_progressPause.start(int(progressCostShare * cost - cost));
 }
 
 void AsyncState::clearProgress() {

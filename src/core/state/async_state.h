@@ -69,7 +69,8 @@ class AsyncState : public QObject {
   Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
   // While loading, what of the result has arrived so far (a streamed answer's text, say);
   // null otherwise. It changes at most every progressInterval, so a screen that lays it out
-  // again at each change does so about 20 times a second, however fast the pieces come.
+  // again at each change does so about 20 times a second, however fast the pieces come;
+  // less often when laying it out takes longer than a twentieth of that.
   Q_PROPERTY(QVariant progress READ progress NOTIFY progressChanged)
 
 public:
@@ -77,6 +78,8 @@ public:
   Q_ENUM(Status)
 
   static constexpr int progressInterval = 50; // milliseconds
+  // A pause between changes lasts at least this many times what announcing the last took.
+  static constexpr int progressCostShare = 20;
 
   // Reports the progress of one run; does nothing once that run is over or superseded.
   using Progress = std::function<void(const QVariant &)>;

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -243,6 +244,35 @@ private Q_SLOTS:
     second(QStringLiteral("late"));
     QTest::qWait(2 * AsyncState::progressInterval);
     QVERIFY(state.progress().isNull());
+  }
+
+  // A screen that takes long to lay the progress out is given it less often: the pause
+  // after a change lasts at least progressCostShare times what that change took.
+  void progressPausesLongerAfterCostlyChanges() {
+    Gate gate;
+    AsyncState state;
+    constexpr int cost = 20; // ms, well over progressInterval / progressCostShare
+    QElapsedTimer sinceFirst;
+    QList<qint64> shownAt;
+    QObject::connect(&state, &AsyncState::progressChanged, [&] {
+      if (state.progress().isNull())
+        return;
+      shownAt << sinceFirst.elapsed();
+      QElapsedTimer busy;
+      busy.start();
+      while (busy.elapsed() < cost) {
+      }
+    });
+    const AsyncState::Progress report = state.progressOfNextRun();
+    state.start(gate.value());
+    sinceFirst.start();
+    report(QStringLiteral("a"));
+    report(QStringLiteral("ab"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownAt.size(), 2, 5000);
+    QVERIFY2(shownAt.at(1) >= AsyncState::progressCostShare * cost, qPrintable(QString::number(shownAt.at(1))));
+    QCOMPARE(state.progress(), QVariant(QStringLiteral("ab")));
+    gate.open(1);
+    QTRY_VERIFY(state.isDone());
   }
 
   void fromQml() {

@@ -488,10 +488,10 @@ bool isFence(QStringView line) {
   return trimmed.startsWith(u"```") || trimmed.startsWith(u"~~~");
 }
 
-// Where parts of `text` begin from `from` on (`from` itself first): after a blank line
-// outside code, at a line that startsPart, once that line is complete.
-QList<qsizetype> partStarts(const QString &text, qsizetype from) {
-  QList<qsizetype> starts{from};
+// Where the last part of `text` begins, `from` or later: after a blank line outside code,
+// at a line that startsPart, once that line is complete.
+qsizetype lastPartStart(const QString &text, qsizetype from) {
+  qsizetype last = from;
   bool inFence = false;
   bool afterBlank = false;
   qsizetype at = from;
@@ -501,13 +501,13 @@ QList<qsizetype> partStarts(const QString &text, qsizetype from) {
       break; // the last line is still being written
     const QStringView line = QStringView(text).mid(at, end - at);
     if (!inFence && afterBlank && at > from && startsPart(line))
-      starts.append(at);
+      last = at;
     if (isFence(line))
       inFence = !inFence;
     afterBlank = line.trimmed().isEmpty();
     at = end + 1;
   }
-  return starts;
+  return last;
 }
 
 } // namespace
@@ -524,14 +524,14 @@ void MarkdownDocument::grow() {
   cursor.setPosition(m_lastPartPosition);
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();
-  const QList<qsizetype> starts = partStarts(m_markdown, m_lastPartFrom);
-  for (qsizetype k = 0; k < starts.size(); ++k) {
-    const qsizetype from = starts.at(k);
-    const qsizetype to = k + 1 < starts.size() ? starts.at(k + 1) : m_markdown.size();
-    m_lastPartFrom = from;
-    m_lastPartPosition = target->isEmpty() ? 0 : target->characterCount() - 1;
-    appendPart(m_markdown.mid(from, to - from), style);
-  }
+  // The parts that are now complete are built together, as the whole text would build
+  // them; the last one on its own, for the next step to replace.
+  const qsizetype lastFrom = lastPartStart(m_markdown, m_lastPartFrom);
+  if (lastFrom > m_lastPartFrom)
+    appendPart(m_markdown.mid(m_lastPartFrom, lastFrom - m_lastPartFrom), style);
+  m_lastPartFrom = lastFrom;
+  m_lastPartPosition = target->isEmpty() ? 0 : target->characterCount() - 1;
+  appendPart(m_markdown.mid(lastFrom), style);
   cursor.endEditBlock();
   ++m_revision;
   Q_EMIT rebuilt();
