@@ -207,6 +207,11 @@ void addAppImportPath(QQmlEngine &engine) {
 }
 
 int runApp(int argc, char *argv[]) {
+  // Without TZ the C library reads /etc/localtime again at every conversion to local time:
+  // opening a thousand favourite meals read it two thousand times. This names the same
+  // zone, read once; Qt takes this value for the system's own zone.
+  if (!qEnvironmentVariableIsSet("TZ"))
+    qputenv("TZ", ":/etc/localtime");
   // Asking for the version or the options needs no display.
   const bool headless = hasFlag(argc, argv, "--screenshot") || hasFlag(argc, argv, "--self-test") ||
                         hasFlag(argc, argv, "--version") || hasFlag(argc, argv, "-v") ||

@@ -47,7 +47,9 @@ Meal MealAdapter::read(const storage::FieldMap &fields) {
   meal.language = string(fields, 2);
   meal.name = string(fields, 3);
   meal.imageUrl = string(fields, 4);
-  for (const QVariant &element : list(fields, 5)) {
+  const QVariantList ingredients = list(fields, 5);
+  meal.ingredients.reserve(ingredients.size());
+  for (const QVariant &element : ingredients) {
     if (element.metaType() != QMetaType::fromType<Ingredient>())
       throw std::runtime_error("field 5 is not a list of ingredients");
     meal.ingredients.append(element.value<Ingredient>());
