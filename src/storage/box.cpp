@@ -12,14 +12,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace pantrova::storage {
 
 namespace {
 
 bool isBulkTag(quint8 t) { return t >= tag::String && t <= tag::Map; }
+bool isRecordTag(quint8 t) { return t >= tag::FirstRecord; }
 
 } // namespace
 
@@ -207,52 +211,121 @@ void Box::openFiles() {
   m_file = m_fs->open(m_path, FileSystem::OpenMode::ReadWrite);
 }
 
+namespace {
+
+// A record met while scanning a box's file, built once the scan is over.
+struct PendingRecord {
+  BoxKey key;
+  qint64 offset; // its frame's, which tells the entry that holds it from one that replaced it
+  const char *data;
+  quint32 size;
+  QVariant value;
+  std::exception_ptr error;
+};
+
+// Builds the records; with many, half of them on a second thread (a thousand favourite
+// meals took a fifth of the start-up on one). Records are plain values and adapters only
+// turn fields into values, so the halves share nothing but the adapters' table, which
+// nothing changes while a box opens.
+void buildRecords(std::vector<PendingRecord> &records, const AdapterRegistry &adapters, bool raw) {
+  const auto build = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) {
+      try {
+        records[k].value = ValueReader(records[k].data, records[k].size, adapters, raw).read();
+      } catch (...) {
+        records[k].error = std::current_exception();
+      }
+    }
+  };
+  constexpr std::size_t worthASecondThread = 256;
+  if (records.size() < worthASecondThread) {
+    build(0, records.size());
+  } else {
+    const std::size_t half = records.size() / 2;
+    std::thread second(build, half, records.size());
+    build(0, half);
+    second.join();
+  }
+}
+
+// The first record an adapter refused, in the order of the file, as reading them one by
+// one in that order would have met it.
+void throwFirstRefusal(const std::vector<PendingRecord> &records) {
+  for (const PendingRecord &record : records)
+    if (record.error)
+      std::rethrow_exception(record.error);
+}
+
+} // namespace
+
 void Box::load() {
   qint64 size = m_file->size();
   m_image = QByteArray(qsizetype(size), Qt::Uninitialized);
   size = m_file->read(0, m_image.data(), size);
 
   FrameScanner scanner(m_image.constData(), size);
-  for (;;) {
-    const FrameScanner::Step step = scanner.next();
-    if (step == FrameScanner::Step::End)
-      break;
-    if (step == FrameScanner::Step::Torn) {
-      qInfo("Recovering corrupted box.");
-      m_file->truncate(scanner.offset());
-      size = scanner.offset();
-      break;
-    }
-    // A frame that replaces or deletes a value still encoded in the image gives up its
-    // reference without freeing the image: the scan still reads it, and later frames may
-    // leave values encoded in it again. An image nothing refers to is freed after the scan.
-    std::optional<Entry> replaced;
-    const auto release = [&] {
-      if (replaced && replaced->encoded)
-        --m_imageReferences;
-    };
-    if (scanner.isDeletion()) {
-      apply(scanner.key(), std::nullopt, &replaced);
+  std::vector<PendingRecord> records;
+  std::optional<qint64> tornAt;
+  try {
+    for (;;) {
+      const FrameScanner::Step step = scanner.next();
+      if (step == FrameScanner::Step::End)
+        break;
+      if (step == FrameScanner::Step::Torn) {
+        tornAt = scanner.offset();
+        break;
+      }
+      // A frame that replaces or deletes a value still encoded in the image gives up its
+      // reference without freeing the image: the scan still reads it, and later frames may
+      // leave values encoded in it again. An image nothing refers to is freed after the scan.
+      std::optional<Entry> replaced;
+      const auto release = [&] {
+        if (replaced && replaced->encoded)
+          --m_imageReferences;
+      };
+      if (scanner.isDeletion()) {
+        apply(scanner.key(), std::nullopt, &replaced);
+        release();
+        continue;
+      }
+      Entry entry;
+      entry.length = scanner.length();
+      entry.offset = scanner.offset();
+      const char *valueData = scanner.valueData();
+      ValueReader reader(valueData, scanner.valueSize(), m_adapters, m_store.readsRecordsRaw());
+      // Strings, lists and maps stay encoded in the image until someone reads them: opening
+      // then costs little more than the checksums, and memory little more than the file.
+      // Records are built while the box opens, so that an adapter that refuses a body fails
+      // the opening: all of them, also those that later frames replace, after the scan.
+      if (isBulkTag(quint8(valueData[0])) && !reader.validate()) {
+        entry.encoded = valueData;
+        entry.encodedSize = quint32(reader.position());
+        ++m_imageReferences;
+      } else if (isRecordTag(quint8(valueData[0]))) {
+        records.push_back({scanner.key(), entry.offset, valueData, quint32(scanner.valueSize()), {}, {}});
+      } else {
+        entry.value = reader.read();
+      }
+      apply(scanner.key(), std::move(entry), &replaced);
       release();
-      continue;
     }
-    Entry entry;
-    entry.length = scanner.length();
-    entry.offset = scanner.offset();
-    const char *valueData = scanner.valueData();
-    ValueReader reader(valueData, scanner.valueSize(), m_adapters, m_store.readsRecordsRaw());
-    // Strings, lists and maps stay encoded in the image until someone reads them: opening
-    // then costs little more than the checksums, and memory little more than the file.
-    // Records are built now so that an adapter that refuses a body fails the opening.
-    if (isBulkTag(quint8(valueData[0])) && !reader.validate()) {
-      entry.encoded = valueData;
-      entry.encodedSize = quint32(reader.position());
-      ++m_imageReferences;
-    } else {
-      entry.value = ValueReader(valueData, scanner.valueSize(), m_adapters, m_store.readsRecordsRaw()).read();
-    }
-    apply(scanner.key(), std::move(entry), &replaced);
-    release();
+  } catch (...) {
+    // A record before the damage would have failed the opening first.
+    buildRecords(records, m_adapters, m_store.readsRecordsRaw());
+    throwFirstRefusal(records);
+    throw;
+  }
+  buildRecords(records, m_adapters, m_store.readsRecordsRaw());
+  throwFirstRefusal(records);
+  for (PendingRecord &record : records) {
+    const auto it = m_index.find(record.key);
+    if (it != m_index.end() && it->second.offset == record.offset)
+      it->second.value = std::move(record.value);
+  }
+  if (tornAt) {
+    qInfo("Recovering corrupted box.");
+    m_file->truncate(*tornAt);
+    size = *tornAt;
   }
   m_writeOffset = size;
   if (m_imageReferences == 0)

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pantrova::storage;
@@ -110,6 +111,71 @@ private slots:
     qWarning("%d opened, %d refused, %d recovered", opened, refused, infoMessages);
     QVERIFY(opened > rounds / 10);
     QVERIFY(refused > rounds / 10);
+  }
+
+  // A box of many records, built on two threads as it opens, reads as a box of few does:
+  // each key gives its newest record, and a record the adapter refuses fails the opening
+  // with that record's error, wherever it lies and even when a later frame replaced it.
+  void manyRecordsOpenAsFewDo_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("refused"); // "", "last" or "replaced"
+    QTest::newRow("few") << 10 << QString();
+    QTest::newRow("many") << 1000 << QString();
+    QTest::newRow("few, the last refused") << 10 << QStringLiteral("last");
+    QTest::newRow("many, the last refused") << 1000 << QStringLiteral("last");
+    QTest::newRow("many, a replaced one refused") << 1000 << QStringLiteral("replaced");
+  }
+  void manyRecordsOpenAsFewDo() {
+    QFETCH(int, count);
+    QFETCH(QString, refused);
+    QTemporaryDir dir;
+    const auto label = [](int i) { return QStringLiteral("tin %1").arg(i); };
+    const auto tin = [&](int i, bool bad = false) {
+      return QPair<BoxKey, QVariant>{QString::number(i), QVariant::fromValue(Tin{bad ? QString() : label(i), {i}})};
+    };
+    {
+      // Writes an unlabelled tin with a label that is not a string, which tinAdapter()
+      // refuses to read.
+      BoxStore writer;
+      writer.setHomeDirectory(dir.path());
+      writer.registerAdapter(RecordAdapter::of<Tin>(
+          3,
+          [](const Tin &t) { return FieldMap{{0, t.label.isEmpty() ? QVariant(42) : QVariant(t.label)}, {1, t.contents}}; },
+          [](const FieldMap &) { return Tin{}; }));
+      auto box = blockingWait(writer.openBox(QStringLiteral("tins")));
+      if (refused == QLatin1String("replaced"))
+        blockingWait(box->put(tin(0, true).first, tin(0, true).second));
+      QList<QPair<BoxKey, QVariant>> entries;
+      for (int i = 0; i < count; ++i)
+        entries.append(tin(i));
+      blockingWait(box->putAll(entries));
+      if (refused == QLatin1String("last"))
+        blockingWait(box->put(tin(count - 1, true).first, tin(count - 1, true).second));
+      blockingWait(box->close());
+    }
+
+    BoxStore store;
+    store.setHomeDirectory(dir.path());
+    store.registerAdapter(tinAdapter());
+    if (!refused.isEmpty()) {
+      QString error;
+      try {
+        blockingWait(store.openBox(QStringLiteral("tins")));
+      } catch (const BoxError &e) {
+        error = e.message();
+      }
+      QCOMPARE(error, QStringLiteral("Cannot read a record of typeId 3: label is not a string"));
+      QVERIFY(!store.isBoxOpen(QStringLiteral("tins")));
+      return;
+    }
+    auto box = blockingWait(store.openBox(QStringLiteral("tins")));
+    QCOMPARE(box->length(), count);
+    for (int i = 0; i < count; ++i) {
+      const Tin read = box->get(QString::number(i)).value<Tin>();
+      QCOMPARE(read.label, label(i));
+      QCOMPARE(read.contents, QVariantList{i});
+    }
+    blockingWait(box->close());
   }
 
   // The value decoder alone, on random bytes: each input decodes or fails with the store's
