@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace pantrova {
 
 AsyncState::AsyncState(QObject *parent) : QObject(parent) {
@@ -31,20 +33,24 @@ void AsyncState::reportProgress(quint64 run, const QVariant &progress) {
 void AsyncState::publishProgress() {
   if (!m_pendingProgress)
     return;
+  // The first piece often brings the screen that shows it: its cost says nothing of the
+  // pieces after it.
+  const bool first = m_progress.isNull();
   m_progress = *std::exchange(m_pendingProgress, std::nullopt);
   // The screens lay the progress out while it is announced. When that costs more than a
-  // twentieth of the pause, the pause grows with it: a long table or paragraph streaming in
-  // then takes a bounded share of the interface thread, however long it gets.
+  // twentieth of the pause, the pause grows with it, up to maxProgressPause: a long table
+  // or paragraph streaming in then takes a bounded share of the interface thread.
   QElapsedTimer laidOut;
   laidOut.start();
   m_progressPause.start();
   QPointer<AsyncState> self(this);
   Q_EMIT progressChanged();
-  if (!self || !m_progressPause.isActive())
+  if (!self || first || !m_progressPause.isActive())
     return;
   const qint64 cost = laidOut.elapsed();
-  if (progressCostShare * cost > progressInterval)
-    m_progressPause.start(int(progressCostShare * cost - cost));
+  const qint64 pause = std::min<qint64>(progressCostShare * cost, maxProgressPause);
+  if (pause > progressInterval)
+    m_progressPause.start(int(std::max<qint64>(pause - cost, 0)));
 }
 
 void AsyncState::clearProgress() {

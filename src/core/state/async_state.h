@@ -78,8 +78,10 @@ public:
   Q_ENUM(Status)
 
   static constexpr int progressInterval = 50; // milliseconds
-  // A pause between changes lasts at least this many times what announcing the last took.
+  // A pause between changes lasts at least this many times what announcing the last took,
+  // but no longer than maxProgressPause.
   static constexpr int progressCostShare = 20;
+  static constexpr int maxProgressPause = 500; // milliseconds
 
   // Reports the progress of one run; does nothing once that run is over or superseded.
   using Progress = std::function<void(const QVariant &)>;

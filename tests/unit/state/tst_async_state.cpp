@@ -246,18 +246,30 @@ private Q_SLOTS:
     QVERIFY(state.progress().isNull());
   }
 
-  // A screen that takes long to lay the progress out is given it less often: the pause
-  // after a change lasts at least progressCostShare times what that change took.
+  // A screen that takes long to lay the progress out is given it less often: after a
+  // change, the next waits progressCostShare times what that change took, but never more
+  // than maxProgressPause. The first change is left out: it often brings the screen itself.
+  void progressPausesLongerAfterCostlyChanges_data() {
+    QTest::addColumn<int>("cost"); // ms each change takes to show
+    QTest::addColumn<int>("atLeast");
+    QTest::addColumn<int>("below");
+    QTest::newRow("costly") << 20 << 20 * AsyncState::progressCostShare << 60000;
+    QTest::newRow("costlier than the longest pause") << 100 << AsyncState::maxProgressPause
+                                                     << 3 * AsyncState::maxProgressPause;
+  }
   void progressPausesLongerAfterCostlyChanges() {
+    QFETCH(int, cost);
+    QFETCH(int, atLeast);
+    QFETCH(int, below);
     Gate gate;
     AsyncState state;
-    constexpr int cost = 20; // ms, well over progressInterval / progressCostShare
-    QElapsedTimer sinceFirst;
+    QElapsedTimer clock;
+    clock.start();
     QList<qint64> shownAt;
     QObject::connect(&state, &AsyncState::progressChanged, [&] {
       if (state.progress().isNull())
         return;
-      shownAt << sinceFirst.elapsed();
+      shownAt << clock.elapsed();
       QElapsedTimer busy;
       busy.start();
       while (busy.elapsed() < cost) {
@@ -265,12 +277,14 @@ private Q_SLOTS:
     });
     const AsyncState::Progress report = state.progressOfNextRun();
     state.start(gate.value());
-    sinceFirst.start();
     report(QStringLiteral("a"));
     report(QStringLiteral("ab"));
     QTRY_COMPARE_WITH_TIMEOUT(shownAt.size(), 2, 5000);
-    QVERIFY2(shownAt.at(1) >= AsyncState::progressCostShare * cost, qPrintable(QString::number(shownAt.at(1))));
-    QCOMPARE(state.progress(), QVariant(QStringLiteral("ab")));
+    report(QStringLiteral("abc"));
+    QTRY_COMPARE_WITH_TIMEOUT(shownAt.size(), 3, 60000);
+    const qint64 pause = shownAt.at(2) - shownAt.at(1);
+    QVERIFY2(pause >= atLeast && pause < below, qPrintable(QString::number(pause)));
+    QCOMPARE(state.progress(), QVariant(QStringLiteral("abc")));
     gate.open(1);
     QTRY_VERIFY(state.isDone());
   }
