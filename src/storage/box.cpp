@@ -304,7 +304,8 @@ void Box::load() {
       } else if (isRecordTag(quint8(valueData[0]))) {
         records.push_back({scanner.key(), entry.offset, valueData, quint32(scanner.valueSize()), {}, {}});
       } else {
-        entry.value = reader.read();
+        // Also a list or map that holds records: `reader` has already gone through it.
+        entry.value = ValueReader(valueData, scanner.valueSize(), m_adapters, m_store.readsRecordsRaw()).read();
       }
       apply(scanner.key(), std::move(entry), &replaced);
       release();

@@ -149,6 +149,9 @@ private slots:
       for (int i = 0; i < count; ++i)
         entries.append(tin(i));
       blockingWait(box->putAll(entries));
+      // Records inside a list are built at opening too, with the list.
+      blockingWait(box->put(QStringLiteral("shelf"), QVariantList{QVariant::fromValue(Tin{QStringLiteral("beans"), {}}),
+                                                                  QVariant::fromValue(Tin{QStringLiteral("peas"), {}})}));
       if (refused == QLatin1String("last"))
         blockingWait(box->put(tin(count - 1, true).first, tin(count - 1, true).second));
       blockingWait(box->close());
@@ -169,7 +172,10 @@ private slots:
       return;
     }
     auto box = blockingWait(store.openBox(QStringLiteral("tins")));
-    QCOMPARE(box->length(), count);
+    QCOMPARE(box->length(), count + 1);
+    const QVariantList shelf = box->get(QStringLiteral("shelf")).toList();
+    QCOMPARE(shelf.size(), 2);
+    QCOMPARE(shelf.at(1).value<Tin>().label, QStringLiteral("peas"));
     for (int i = 0; i < count; ++i) {
       const Tin read = box->get(QString::number(i)).value<Tin>();
       QCOMPARE(read.label, label(i));
