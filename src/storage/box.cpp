@@ -15,6 +15,7 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -242,7 +243,13 @@ void buildRecords(std::vector<PendingRecord> &records, const AdapterRegistry &ad
     build(0, records.size());
   } else {
     const std::size_t half = records.size() / 2;
-    std::thread second(build, half, records.size());
+    std::thread second;
+    try {
+      second = std::thread(build, half, records.size());
+    } catch (const std::system_error &) {
+      build(0, records.size()); // no thread to be had: all of them here
+      return;
+    }
     build(0, half);
     second.join();
   }
