@@ -273,6 +273,7 @@ void Box::load() {
   FrameScanner scanner(m_image.constData(), size);
   std::vector<PendingRecord> records;
   std::optional<qint64> tornAt;
+  std::exception_ptr damage; // what the scan met that no frame can be read past
   try {
     for (;;) {
       const FrameScanner::Step step = scanner.next();
@@ -318,13 +319,13 @@ void Box::load() {
       release();
     }
   } catch (...) {
-    // A record before the damage would have failed the opening first.
-    buildRecords(records, m_adapters, m_store.readsRecordsRaw());
-    throwFirstRefusal(records);
-    throw;
+    damage = std::current_exception();
   }
   buildRecords(records, m_adapters, m_store.readsRecordsRaw());
+  // A record the adapter refuses before any damage would have failed the opening first.
   throwFirstRefusal(records);
+  if (damage)
+    std::rethrow_exception(damage);
   for (PendingRecord &record : records) {
     const auto it = m_index.find(record.key);
     if (it != m_index.end() && it->second.offset == record.offset)

@@ -144,7 +144,7 @@ private slots:
           [](const FieldMap &) { return Tin{}; }));
       auto box = blockingWait(writer.openBox(QStringLiteral("tins")));
       if (refused == QLatin1String("replaced"))
-        blockingWait(box->put(tin(0, true).first, tin(0, true).second));
+        blockingWait(box->putAll({tin(0, true)}));
       QList<QPair<BoxKey, QVariant>> entries;
       for (int i = 0; i < count; ++i)
         entries.append(tin(i));
@@ -153,7 +153,7 @@ private slots:
       blockingWait(box->put(QStringLiteral("shelf"), QVariantList{QVariant::fromValue(Tin{QStringLiteral("beans"), {}}),
                                                                   QVariant::fromValue(Tin{QStringLiteral("peas"), {}})}));
       if (refused == QLatin1String("last"))
-        blockingWait(box->put(tin(count - 1, true).first, tin(count - 1, true).second));
+        blockingWait(box->putAll({tin(count - 1, true)}));
       blockingWait(box->close());
     }
 
