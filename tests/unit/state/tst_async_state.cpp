@@ -283,7 +283,8 @@ private Q_SLOTS:
     report(QStringLiteral("abc"));
     QTRY_COMPARE_WITH_TIMEOUT(shownAt.size(), 3, 60000);
     const qint64 pause = shownAt.at(2) - shownAt.at(1);
-    QVERIFY2(pause >= atLeast && pause < below, qPrintable(QString::number(pause)));
+    // The pause is a coarse timer, which Qt may fire up to 5 % early.
+    QVERIFY2(pause >= atLeast * 95 / 100 && pause < below, qPrintable(QString::number(pause)));
     QCOMPARE(state.progress(), QVariant(QStringLiteral("abc")));
     gate.open(1);
     QTRY_VERIFY(state.isDone());
