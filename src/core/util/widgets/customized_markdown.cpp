@@ -214,16 +214,24 @@ void buildMarkdownDocument(QTextDocument &document, const QString &markdown, con
   document.setResourceProvider([](const QUrl &) { return QVariant(QByteArray()); });
   const auto features =
       QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML);
-  bool read = false;
+  // Read in one edit: outside one, Qt's reader has each inserted run find its line, which
+  // splits the whole paragraph so far into script runs again, run after run.
+  const auto read = [&](const QString &text) {
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    document.setMarkdown(text, features);
+    edit.endEditBlock();
+  };
+  bool tablesPut = false;
   if (madeBy == MarkdownTables::Built) {
     const markdown_tables::TakenOut taken = markdown_tables::takeTablesOut(markdown);
     if (!taken.tables.isEmpty()) {
-      document.setMarkdown(taken.markdown, features);
-      read = markdown_tables::putTablesBack(document, taken.tables);
+      read(taken.markdown);
+      tablesPut = markdown_tables::putTablesBack(document, taken.tables);
     }
   }
-  if (!read)
-    document.setMarkdown(markdown, features);
+  if (!tablesPut)
+    read(markdown);
   breakLinesAtBrTags(document);
   replacePictures(document);
 

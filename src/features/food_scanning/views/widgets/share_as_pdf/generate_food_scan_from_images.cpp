@@ -647,10 +647,11 @@ LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
     // Before the layout exists: a frame restyled under a finished layout loses what
     // follows it from the drawing.
     laidOut.boxes.push_back(takeOutlines(*document));
-    // The layout is made only now: one made earlier would lay the text out again after
-    // every step of building it.
-    document->documentLayout()->registerHandler(iconObjectType, laidOut.icons.get());
+    // The layout is made only now, at the page's size: one made earlier would lay the
+    // text out again after every step of building it, and made before the page size is
+    // set, at the document's own width first.
     document->setPageSize(page);
+    document->documentLayout()->registerHandler(iconObjectType, laidOut.icons.get());
     document->pageCount();
     // A block's shaped text is dropped after each drawing and made again for the next:
     // one paragraph over many pages (a long word) was shaped whole for every page.
