@@ -5,6 +5,7 @@ set(PANTROVA_APP_ID io.github.aipantrova.aipantrova)
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS ai-pantrova pantrova-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pantrova_pdf_unicode_map_module LIBRARY DESTINATION ${PANTROVA_MODULE_DIR})
 
 install(FILES packaging/${PANTROVA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(packaging/${PANTROVA_APP_ID}.metainfo.xml ${packaging_out}/${PANTROVA_APP_ID}.metainfo.xml @ONLY)

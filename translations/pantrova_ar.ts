@@ -396,7 +396,7 @@
         </message>
     </context>
     <context>
-        <name>Builders</name>
+        <name>ImagePicker</name>
         <message>
             <source>Pick a picture</source>
             <translation>اختر صورة</translation>

@@ -37,6 +37,7 @@ QtObject {
         { file: "Core/MaterialIcon.qml", properties: { name: "restaurant_menu", size: 30 } },
         { file: "Core/OpenFileDialog.qml", properties: { title: "Pick a picture" } },
         { file: "Core/ShareSheet.qml", then: sheet => sheet.offer("AI Pantrova App\nDownload it\n\nhttps://example.org", "") },
+        { file: "Builders/ImagePicker.qml", properties: { extensions: ["jpg", "png"] } },
         { file: "Builders/CustomAlretDialog.qml", properties: { title: "Delete?", content: "- It goes for good.\n- Really." },
           then: dialog => { dialog.setActions([{ text: "Yes", value: true }, { text: "No", value: false }]); dialog.open() } },
         { file: "Builders/CustomSnackBar.qml", properties: { text: "Saved to favourites", estimatedWidth: 170 },

@@ -36,10 +36,12 @@ for wanted in \
   /usr/share/doc/ai-pantrova/copyright; do
   grep -qxF "$wanted" "$scratch/contents" || fail "the package lacks $wanted"
 done
+grep -q '^/usr/lib/.*ai-pantrova/modules/libpantrova_pdf_unicode_map_module\.so$' "$scratch/contents" ||
+  fail "the package lacks the report's character-map module"
 
 # Dependencies: the libraries found by dpkg-shlibdeps and the QML modules loaded at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
-for wanted in libqt6quick6 libqt6network6 libqcoro6core0 libgumbo1 libpcre2-16-0 qml6-module-qtquick-controls qt6-qpa-plugins; do
+for wanted in libqt6quick6 libqt6network6 libqcoro6core0 libgumbo1 libpcre2-16-0 libqpdf29 qml6-module-qtquick-controls qt6-qpa-plugins; do
   grep -q "$wanted" <<<"$depends" || fail "Depends lacks $wanted: $depends"
 done
 
@@ -55,6 +57,15 @@ app_version=$("$root/usr/bin/ai-pantrova" --version)
 PANTROVA_DATA_DIR="$scratch/data" "$root/usr/bin/ai-pantrova" --self-test >"$scratch/self-test.log" 2>&1 ||
   { cat "$scratch/self-test.log"; fail "the unpacked app's --self-test"; }
 tail -n 1 "$scratch/self-test.log"
+# An Arabic report finds its character-map module where the package put it: its text reads
+# back as the letters written.
+cp "$root/usr/share/icons/hicolor/64x64/apps/$app_id.png" "$scratch/photo.png"
+printf '{"id": "1", "dateTime": "2026-01-02T03:04:05.000000", "imagePath": "%s", "resultOverview": "سلطة خضراء", "questionsResults": [null, null, null, null]}' \
+  "$scratch/photo.png" >"$scratch/scan.json"
+PANTROVA_DATA_DIR="$scratch/data" PANTROVA_CONFIG_FILE="$scratch/settings.ini" \
+  "$root/usr/bin/pantrova-cli" report --scan-json "$scratch/scan.json" --out "$scratch/report.pdf" --lang ar ||
+  fail "the unpacked pantrova-cli report"
+pdftotext "$scratch/report.pdf" - | grep -q "سلطة" || fail "the packaged report's Arabic text does not read back"
 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app_id.metainfo.xml" ||

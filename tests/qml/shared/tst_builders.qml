@@ -341,7 +341,7 @@ TestCase {
     // ---- picture picker -------------------------------------------------------------
 
     function test_imagePickerFilter() {
-        const picker = Builders._pickerComponent.createObject(testCase)
+        const picker = Builders.myImagePicker(testCase)
         compare(picker.nameFilters.length, 1)
         const filter = picker.nameFilters[0]
         verify(filter.startsWith("Images ("), filter)
@@ -349,7 +349,7 @@ TestCase {
             verify(filter.indexOf("*." + ext + " ") >= 0, ext)
             verify(filter.indexOf("*." + ext.toUpperCase()) >= 0, ext)
         }
-        picker.destroy()
+        picker.reject()
     }
 
     Component {

@@ -95,7 +95,11 @@ QtObject {
             console.warn("myImagePicker: no window for the context")
             return null
         }
-        const picker = _pickerComponent.createObject(root)
+        // Made from its file when first asked for: the dialog's module (QtQuick.Dialogs and
+        // three libraries) is then loaded on the way to the first picker, not to the first frame.
+        if (!_pickerComponent)
+            _pickerComponent = Qt.createComponent("qrc:/Pantrova/Builders/ImagePicker.qml")
+        const picker = _pickerComponent.createObject(root, { extensions: imageExtensions })
         picker.open()
         return picker
     }
@@ -129,26 +133,5 @@ QtObject {
         }
     }
     property Component _dialogComponent: Component { CustomAlretDialog {} }
-    property Component _pickerComponent: Component {
-        OpenFileDialog {
-            id: picker
-            objectName: "imagePicker"
-
-            signal finished(var file)
-
-            onPicked: path => {
-                finished({ path: path, name: path.substring(path.lastIndexOf("/") + 1) })
-                destroy()
-            }
-            onRejected: {
-                finished(null)
-                destroy()
-            }
-            title: qsTr("Pick a picture")
-            nameFilters: [
-                qsTr("Images") + " (" + builders.imageExtensions.map(e => "*." + e).join(" ") + " "
-                        + builders.imageExtensions.map(e => "*." + e.toUpperCase()).join(" ") + ")"
-            ]
-        }
-    }
+    property Component _pickerComponent: null
 }

@@ -3,13 +3,8 @@
 #include <QDebug>
 #include <QString>
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -234,41 +229,6 @@ QByteArray withOrdinaryArabicLetters(const QByteArray &map) {
     sections += "endbfchar";
   }
   return map.left(sectionsStart) + sections + map.mid(sectionsEnd);
-}
-
-QByteArray pdfWithOrdinaryArabicLetters(const QByteArray &bytes) {
-  try {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile("report", bytes.constData(), size_t(bytes.size()));
-    bool changed = false;
-    for (QPDFObjectHandle &object : pdf.getAllObjects()) {
-      if (!object.isDictionary() || !object.hasKey("/ToUnicode"))
-        continue;
-      QPDFObjectHandle map = object.getKey("/ToUnicode");
-      if (!map.isStream())
-        continue;
-      const std::shared_ptr<Buffer> data = map.getStreamData(qpdf_dl_generalized);
-      const QByteArray before(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
-      const QByteArray after = withOrdinaryArabicLetters(before);
-      if (after.size() == before.size() && after == before)
-        continue;
-      map.replaceStreamData(after.toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-      changed = true;
-    }
-    if (!changed)
-      return bytes;
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setCompressStreams(true);
-    writer.write();
-    const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char *>(out->getBuffer()), qsizetype(out->getSize()));
-  } catch (const std::exception &error) {
-    // The report is still whole; only its extracted text keeps the shaped forms.
-    qWarning("Could not rewrite the report's character maps: %s", error.what());
-    return bytes;
-  }
 }
 
 } // namespace pantrova

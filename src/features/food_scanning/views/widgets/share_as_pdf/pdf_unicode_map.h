@@ -15,7 +15,8 @@ namespace pantrova {
 QByteArray withOrdinaryArabicLetters(const QByteArray &toUnicodeCMap);
 
 // The PDF with each font's ToUnicode map passed through withOrdinaryArabicLetters. A PDF
-// that needs no change, or that cannot be read, comes back unchanged.
+// that needs no change, or that cannot be read, comes back unchanged, as does every PDF
+// when the module that rewrites them (qpdf's part, loaded on first use) is missing.
 QByteArray pdfWithOrdinaryArabicLetters(const QByteArray &pdf);
 
 } // namespace pantrova
