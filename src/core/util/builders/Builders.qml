@@ -100,6 +100,10 @@ QtObject {
         if (!_pickerComponent)
             _pickerComponent = Qt.createComponent("qrc:/Pantrova/Builders/ImagePicker.qml")
         const picker = _pickerComponent.createObject(root, { extensions: imageExtensions })
+        if (!picker) {
+            console.warn("myImagePicker:", _pickerComponent.errorString())
+            return null
+        }
         picker.open()
         return picker
     }
