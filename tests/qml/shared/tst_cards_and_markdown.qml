@@ -269,6 +269,22 @@ TestCase {
                grown.implicitHeight + " vs " + whole.implicitHeight)
     }
 
+    // A very long word breaks at any letter without searching its end on every line (the
+    // view puts zero-width spaces in it); Ctrl+C and the selection give it as written.
+    function test_longWordCopiesAsWritten() {
+        let word = ""
+        for (let n = 0; n < 3000; ++n)
+            word += String.fromCharCode(97 + n % 26)
+        const view = createTemporaryObject(single, scene, { text: "Key: " + word, selectable: true })
+        verify(view.implicitHeight > 20 * 10, "the word wraps: " + view.implicitHeight)
+        view.textItem.forceActiveFocus()
+        view.textItem.selectAll()
+        compare(view.selectedText, "Key: " + word)
+        Platform.copyToClipboard("")
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        compare(Platform.clipboardText(), "Key: " + word)
+    }
+
     function test_themeChangeRestylesOnce() {
         const view = createTemporaryObject(single, scene, { text: "| a | b |\n|---|---|\n| 1 | 2 |" })
         let document = null

@@ -6,6 +6,7 @@
 #include "core/util/widgets/markdown_tables.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextBlock>
@@ -363,6 +364,87 @@ private Q_SLOTS:
                Qt::AlignRight);
     }
     QVERIFY(!formatAt(document, QStringLiteral("Item 1999")).font().bold());
+  }
+
+  // A run too long for Qt to search for its end on every line gets a zero-width space after
+  // each letter past its first longestUnbrokenRun: it still starts a line of its own, keeps
+  // its letters and formats, and fills each line as Qt's own breaking did (give or take the
+  // kerning the spaces part). Short runs, and letters that join (Arabic), stay as they are.
+  void longRunsBreakWhereQtWould_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<bool>("spaced");
+    const QString word = [] {
+      QString letters;
+      for (int n = 0; n < 2000; ++n)
+        letters += QChar(u'a' + n % 26);
+      return letters;
+    }();
+    QTest::newRow("a long word") << QStringLiteral("Code: ") + word + QStringLiteral(" and the end.") << true;
+    QTest::newRow("a long word, half bold") << word.left(700) + QStringLiteral("**") + word.left(700) + QStringLiteral("**")
+                                            << true;
+    QTest::newRow("just short enough") << word.left(int(longestUnbrokenRun) - 1) + QStringLiteral(" end") << false;
+    QTest::newRow("joined Arabic letters") << QString(2000, QChar(0x0628)) << false;
+  }
+  void longRunsBreakWhereQtWould() {
+    QFETCH(QString, markdown);
+    QFETCH(bool, spaced);
+    QTextDocument asRead;
+    QTextDocument broken;
+    buildMarkdownDocument(asRead, markdown, styleFor(false));
+    buildMarkdownDocument(broken, markdown, styleFor(false));
+    breakLongRunsAnywhere(broken);
+    const QChar space(zeroWidthSpace);
+    QCOMPARE(broken.toPlainText().contains(space), spaced);
+    constexpr qreal width = 300;
+    struct Line {
+      QString text;
+      qreal width;
+    };
+    const auto lines = [&](QTextDocument &document) {
+      document.setTextWidth(width);
+      document.size(); // lays it out
+      QList<Line> found;
+      for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (int n = 0; n < block.layout()->lineCount(); ++n) {
+          const QTextLine line = block.layout()->lineAt(n);
+          found.append({block.text().mid(line.textStart(), line.textLength()).remove(space), line.naturalTextWidth()});
+        }
+      return found;
+    };
+    const QList<Line> ours = lines(broken);
+    const QList<Line> qts = lines(asRead);
+    const auto joined = [](const QList<Line> &all) {
+      QString text;
+      for (const Line &line : all)
+        text += line.text;
+      return text;
+    };
+    QCOMPARE(joined(ours), joined(qts));
+    QCOMPARE(ours.first().text, qts.first().text);
+    if (spaced) {
+      // Every line of the run but its last is full: within two letters of the edge.
+      const qreal letter = QFontMetricsF(broken.defaultFont()).horizontalAdvance(QLatin1Char('m'));
+      for (qsizetype n = 1; n < ours.size() - 1; ++n) {
+        QVERIFY2(ours[n].width <= width && ours[n].width > width - 2 * letter, qPrintable(QString::number(ours[n].width)));
+      }
+      QVERIFY(qAbs(ours.size() - qts.size()) <= qts.size() / 20 + 1);
+    } else {
+      QCOMPARE(ours.size(), qts.size());
+    }
+    const auto runs = [&](const QTextDocument &document) {
+      QList<std::pair<QString, bool>> found; // text, bold
+      for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+          const QString text = it.fragment().text().remove(space);
+          const bool bold = it.fragment().charFormat().font().bold();
+          if (!found.isEmpty() && found.last().second == bold)
+            found.last().first += text;
+          else
+            found.append({text, bold});
+        }
+      return found;
+    };
+    QCOMPARE(runs(broken), runs(asRead));
   }
 
   // Restyling replaces the previous answer entirely.

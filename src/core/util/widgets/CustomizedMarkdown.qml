@@ -15,6 +15,9 @@ Item {
     property bool selectable: false
     readonly property bool rtl: markdown.rtl
     readonly property alias textItem: edit
+    // The selection as the answer has it: without the zero-width spaces that let a very long
+    // word break (MarkdownDocument). Ctrl+C copies this.
+    readonly property string selectedText: edit.selectedText.replace(/\u200b/g, "")
 
     implicitHeight: edit.contentHeight
 
@@ -41,6 +44,13 @@ Item {
         wrapMode: TextEdit.Wrap
         color: Theme.onSurface
         font: Theme.bodyMedium.font
+        Keys.onPressed: event => {
+            if (event.matches(StandardKey.Copy)) {
+                if (root.selectedText.length > 0)
+                    Platform.copyToClipboard(root.selectedText)
+                event.accepted = true
+            }
+        }
     }
 
     MarkdownDocument {

@@ -14,6 +14,7 @@
 #include <QQuickTextDocument>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -195,6 +196,70 @@ void replacePictures(QTextDocument &document) {
 }
 
 } // namespace
+
+// Qt looks for the end of a word before it breaks a word wider than the line, and looks
+// again on every line of it: in the answer view a word of 100,000 letters took 0.6 s to
+// lay out and one of a few megabytes minutes, on the interface thread.
+void breakLongRunsAnywhere(QTextDocument &document) {
+  struct Piece {
+    int position;
+    int length;
+    QTextCharFormat format;
+    int runStart;
+    int runEnd;
+  };
+  std::vector<Piece> pieces; // ascending
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.length() <= longestUnbrokenRun || block.blockFormat().nonBreakableLines())
+      continue;
+    const QString text = block.text();
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = lines.toNextBoundary(); end != -1; start = end, end = lines.toNextBoundary()) {
+      if (end - start <= longestUnbrokenRun)
+        continue;
+      const QStringView run = QStringView(text).mid(start, end - start);
+      // A space between the letters of a cursive script would part them.
+      if (std::any_of(run.begin(), run.end(), [](QChar c) {
+            return c.joiningType() != QChar::Joining_None && c.joiningType() != QChar::Joining_Transparent;
+          }))
+        continue;
+      const int runStart = block.position() + int(start);
+      const int runEnd = block.position() + int(end);
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const int from = std::max(fragment.position(), runStart);
+        const int to = std::min(fragment.position() + fragment.length(), runEnd);
+        if (from < to)
+          pieces.push_back({from, to - from, fragment.charFormat(), runStart, runEnd});
+      }
+    }
+  }
+  if (pieces.empty())
+    return;
+  QTextCursor cursor(&document);
+  cursor.beginEditBlock();
+  for (auto piece = pieces.crbegin(); piece != pieces.crend(); ++piece) {
+    cursor.setPosition(piece->position);
+    cursor.setPosition(piece->position + piece->length, QTextCursor::KeepAnchor);
+    const QString text = cursor.selectedText();
+    QString spaced;
+    spaced.reserve(2 * text.size());
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end != -1; start = end, end = graphemes.toNextBoundary()) {
+      spaced += QStringView(text).mid(start, end - start);
+      // None in the run's first characters, more than a line holds: as before, a run that
+      // does not fit after what precedes it on its line starts a line of its own. None
+      // after its last, which is a place to break already.
+      const int at = piece->position + int(end);
+      if (at - piece->runStart >= longestUnbrokenRun && at < piece->runEnd)
+        spaced += QChar(zeroWidthSpace);
+    }
+    cursor.insertText(spaced, piece->format);
+  }
+  cursor.endEditBlock();
+}
 
 void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style,
                            MarkdownTables madeBy) {
@@ -549,6 +614,7 @@ void MarkdownDocument::appendPart(const QString &markdown, const MarkdownStyle &
   QTextDocument *target = m_document->textDocument();
   QTextDocument scratch;
   buildMarkdownDocument(scratch, markdown, style);
+  breakLongRunsAnywhere(scratch);
   QTextCursor cursor(target);
   cursor.movePosition(QTextCursor::End);
   if (!target->isEmpty()) {
@@ -600,6 +666,7 @@ void MarkdownDocument::rebuild() {
   // its document, and restyling makes thousands of them.
   QTextDocument scratch;
   buildMarkdownDocument(scratch, m_markdown, style);
+  breakLongRunsAnywhere(scratch);
   QTextDocument *target = m_document->textDocument();
   target->setUndoRedoEnabled(false);
   target->setDocumentMargin(scratch.documentMargin());

@@ -48,6 +48,19 @@ enum class MarkdownTables { Built, ReadByQt };
 void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style,
                            MarkdownTables tables = MarkdownTables::Built);
 
+// A run of text with no place to break longer than this is given one after each of its
+// characters (see breakLongRunsAnywhere).
+inline constexpr qsizetype longestUnbrokenRun = 512;
+inline constexpr char16_t zeroWidthSpace = 0x200B;
+
+// Puts a zero-width space after each character of every run longer than longestUnbrokenRun
+// that has no place to break (its first longestUnbrokenRun characters excepted), except in
+// cursive scripts, in the run's own formats. Qt then breaks such a run where it would have
+// anyway (after the last character that fits the line) without searching the rest of it
+// for every line, which made a long word's layout grow with the square of its length. The
+// view's copy takes the spaces out.
+void breakLongRunsAnywhere(QTextDocument &document);
+
 // Drives the TextEdit inside CustomizedMarkdown.qml: feeds its document and keeps it in step
 // with the theme and, for a blank text, the interface language.
 class MarkdownDocument : public QObject {

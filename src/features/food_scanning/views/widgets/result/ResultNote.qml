@@ -78,8 +78,8 @@ Flickable {
             MenuItem {
                 objectName: "answerCopySelection"
                 text: qsTr("Copy")
-                enabled: answer.textItem.selectedText.length > 0
-                onTriggered: Platform.copyToClipboard(answer.textItem.selectedText)
+                enabled: answer.selectedText.length > 0
+                onTriggered: Platform.copyToClipboard(answer.selectedText)
             }
             MenuItem {
                 objectName: "answerSelectAll"
