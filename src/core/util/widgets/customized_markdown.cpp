@@ -197,9 +197,22 @@ void replacePictures(QTextDocument &document) {
 
 } // namespace
 
-// Qt looks for the end of a word before it breaks a word wider than the line, and looks
-// again on every line of it: in the answer view a word of 100,000 letters took 0.6 s to
-// lay out and one of a few megabytes minutes, on the interface thread.
+QList<LongRun> longUnbrokenRuns(const QTextDocument &document) {
+  QList<LongRun> runs;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.length() <= longestUnbrokenRun)
+      continue;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, block.text());
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end != -1; start = end, end = breaks.toNextBoundary())
+      if (end - start > longestUnbrokenRun)
+        runs.append({block, start, end});
+  }
+  return runs;
+}
+
+// In the answer view a word of 100,000 letters took 0.6 s to lay out and one of a few
+// megabytes minutes, on the interface thread.
 void breakLongRunsAnywhere(QTextDocument &document) {
   struct Piece {
     int position;
@@ -209,30 +222,25 @@ void breakLongRunsAnywhere(QTextDocument &document) {
     int runEnd;
   };
   std::vector<Piece> pieces; // ascending
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (block.length() <= longestUnbrokenRun || block.blockFormat().nonBreakableLines())
+  for (const LongRun &found : longUnbrokenRuns(document)) {
+    const QTextBlock &block = found.block;
+    if (block.blockFormat().nonBreakableLines())
       continue;
     const QString text = block.text();
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-    qsizetype start = 0;
-    for (qsizetype end = lines.toNextBoundary(); end != -1; start = end, end = lines.toNextBoundary()) {
-      if (end - start <= longestUnbrokenRun)
-        continue;
-      const QStringView run = QStringView(text).mid(start, end - start);
-      // A space between the letters of a cursive script would part them.
-      if (std::any_of(run.begin(), run.end(), [](QChar c) {
-            return c.joiningType() != QChar::Joining_None && c.joiningType() != QChar::Joining_Transparent;
-          }))
-        continue;
-      const int runStart = block.position() + int(start);
-      const int runEnd = block.position() + int(end);
-      for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const int from = std::max(fragment.position(), runStart);
-        const int to = std::min(fragment.position() + fragment.length(), runEnd);
-        if (from < to)
-          pieces.push_back({from, to - from, fragment.charFormat(), runStart, runEnd});
-      }
+    const QStringView run = QStringView(text).mid(found.start, found.end - found.start);
+    // A space between the letters of a cursive script would part them.
+    if (std::any_of(run.begin(), run.end(), [](QChar c) {
+          return c.joiningType() != QChar::Joining_None && c.joiningType() != QChar::Joining_Transparent;
+        }))
+      continue;
+    const int runStart = block.position() + int(found.start);
+    const int runEnd = block.position() + int(found.end);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int from = std::max(fragment.position(), runStart);
+      const int to = std::min(fragment.position() + fragment.length(), runEnd);
+      if (from < to)
+        pieces.push_back({from, to - from, fragment.charFormat(), runStart, runEnd});
     }
   }
   if (pieces.empty())

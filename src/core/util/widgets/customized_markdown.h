@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQuickTextDocument>
 #include <QString>
+#include <QTextBlock>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -48,10 +49,21 @@ enum class MarkdownTables { Built, ReadByQt };
 void buildMarkdownDocument(QTextDocument &document, const QString &markdown, const MarkdownStyle &style,
                            MarkdownTables tables = MarkdownTables::Built);
 
-// A run of text with no place to break longer than this is given one after each of its
-// characters (see breakLongRunsAnywhere).
+// Qt looks for the end of a word before it breaks a word wider than the line, and looks
+// again on every line of it, so a run of text with no place to break longer than this is
+// given places to break beforehand: by the answer view (breakLongRunsAnywhere) and by the
+// report, which knows its line width.
 inline constexpr qsizetype longestUnbrokenRun = 512;
 inline constexpr char16_t zeroWidthSpace = 0x200B;
+
+// Each run of more than longestUnbrokenRun characters of `document` with no place to break,
+// in document order: its block and where it begins and ends in the block's text.
+struct LongRun {
+  QTextBlock block;
+  qsizetype start;
+  qsizetype end;
+};
+QList<LongRun> longUnbrokenRuns(const QTextDocument &document);
 
 // Puts a zero-width space after each character of every run longer than longestUnbrokenRun
 // that has no place to break (its first longestUnbrokenRun characters excepted), except in

@@ -22,7 +22,6 @@
 #include <QPdfWriter>
 #include <QScreen>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -483,14 +482,6 @@ QImage loadFoodScanReportPhoto(const QString &imagePath) {
 
 namespace {
 
-// Qt looks for the end of a word before it breaks a word wider than the line, and it looks
-// again for every line of that word: a word of 100 KB took half a second, one of 5 MB
-// minutes. A run with no break opportunity longer than any line can hold is therefore cut
-// beforehand where Qt would cut it (as many characters as fit the line, measured as the
-// document measures them) by line separators, which draw nothing: the page looks the same
-// and the text reads back with the line breaks it had anyway.
-constexpr qsizetype longestUncutRun = 512;
-
 // The width the lines of `block` get: the page less the frames' and the block's margins.
 // None (0) inside a table, whose columns are sized from their content.
 qreal lineWidth(const QTextBlock &block, qreal pageWidth) {
@@ -510,41 +501,38 @@ qreal lineWidth(const QTextBlock &block, qreal pageWidth) {
          indent * block.document()->indentWidth();
 }
 
+// A run with no break opportunity longer than longestUnbrokenRun (a word of 100 KB took
+// half a second, one of 5 MB minutes) is cut beforehand where Qt would cut it (as many
+// characters as fit the line, measured as the document measures them) by line separators,
+// which draw nothing: the page looks the same and the text reads back with the line breaks
+// it had anyway.
 void cutLongRuns(QTextDocument &document, qreal pageWidth) {
   QTextOption anywhere = document.defaultTextOption();
   anywhere.setWrapMode(QTextOption::WrapAnywhere);
   std::vector<int> cuts; // document positions, ascending
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (block.length() <= longestUncutRun)
+  for (const LongRun &run : longUnbrokenRuns(document)) {
+    const QTextBlock &block = run.block;
+    const qreal width = lineWidth(block, pageWidth);
+    if (width <= 0)
       continue;
-    const QString text = block.text();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; start = end, end = finder.toNextBoundary()) {
-      if (end - start <= longestUncutRun)
-        continue;
-      const qreal width = lineWidth(block, pageWidth);
-      if (width <= 0)
-        break;
-      QList<QTextLayout::FormatRange> formats;
-      for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const qsizetype from = std::max<qsizetype>(fragment.position() - block.position(), start);
-        const qsizetype to = std::min<qsizetype>(fragment.position() - block.position() + fragment.length(), end);
-        if (fragment.isValid() && from < to)
-          formats.append({int(from - start), int(to - from), fragment.charFormat()});
-      }
-      QTextLayout layout(text.mid(start, end - start), document.defaultFont());
-      layout.setTextOption(anywhere);
-      layout.setFormats(formats);
-      layout.beginLayout();
-      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (line.textStart() > 0)
-          cuts.push_back(block.position() + int(start) + line.textStart());
-      }
-      layout.endLayout();
+    QList<QTextLayout::FormatRange> formats;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const qsizetype from = std::max<qsizetype>(fragment.position() - block.position(), run.start);
+      const qsizetype to = std::min<qsizetype>(fragment.position() - block.position() + fragment.length(), run.end);
+      if (fragment.isValid() && from < to)
+        formats.append({int(from - run.start), int(to - from), fragment.charFormat()});
     }
+    QTextLayout layout(block.text().mid(run.start, run.end - run.start), document.defaultFont());
+    layout.setTextOption(anywhere);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      if (line.textStart() > 0)
+        cuts.push_back(block.position() + int(run.start) + line.textStart());
+    }
+    layout.endLayout();
   }
   // In one edit: outside one, each move of the cursor would lay out the long block.
   QTextCursor cursor(&document);
@@ -656,7 +644,7 @@ LaidOutSections layOutSections(const QList<FoodScanReportSection> &sections) {
     // A block's shaped text is dropped after each drawing and made again for the next:
     // one paragraph over many pages (a long word) was shaped whole for every page.
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-      if (block.length() > longestUncutRun)
+      if (block.length() > longestUnbrokenRun)
         block.layout()->setCacheEnabled(true);
     laidOut.documents.push_back(std::move(document));
   }
